@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <memory>
 
 namespace vosk {
 
@@ -19,11 +22,18 @@ bool EhArquivoComum(const QString &caminho);
 // The message that refuses a path EhArquivoComum turned down.
 QString MensagemArquivoEspecial(const QString &caminho);
 
-// A file from outside (one a user chose or a folder listed) read whole, within `limite` bytes.
-// It is judged when it is opened, not when it was listed: one that is not EhArquivoComum then (a
-// listed file replaced since by a link into /proc or to a FIFO) is refused with
-// MensagemArquivoEspecial, and one that is not there or can't be opened or read with the
-// reason; both throw vosk::Erro. No more than `limite` + 1 of its bytes are read, whatever size it
+// A file from outside (one a user chose or a folder listed) opened to read, and judged on what
+// was opened, not on its name: the name is opened without waiting (the open of a FIFO with no
+// writer would wait for one) and the file behind the descriptor must be a regular file outside the
+// folders of the system's pseudo files; the file returned reads from that very file, so another
+// process that swaps the name for a link to a FIFO or into /proc meanwhile changes nothing. A file
+// not EhArquivoComum is refused with MensagemArquivoEspecial (a device is never opened: its name
+// is judged first), one that is not there (or a broken link) with "ele não existe", one that
+// can't be opened with the reason; all throw vosk::Erro.
+std::unique_ptr<QFile> AbrirArquivoComum(const QString &caminho);
+
+// A file from outside read whole, within `limite` bytes, from the file AbrirArquivoComum opened
+// (refused as it refuses). No more than `limite` + 1 of its bytes are read, whatever size it
 // reports (a file of /proc reports 0). `tamanho` gets its size, the larger of the size it reports
 // and the bytes read: over `limite`, the bytes are not the whole file (none are read when the size
 // it reports is over already), and the caller refuses it with its own message.
@@ -37,9 +47,19 @@ bool EhDestinoComum(const QString &caminho);
 // The message that refuses a path EhDestinoComum turned down.
 QString MensagemDestinoEspecial(const QString &caminho);
 
-// What every writer of a file a user chose calls before it writes: vosk::Erro with
-// MensagemDestinoEspecial when the path is not EhDestinoComum. (A file saved through QSaveFile
-// would not block on a FIFO, but would replace it, or a device, with a regular file.)
+// What every writer of a file a user chose calls before it works: vosk::Erro with
+// MensagemDestinoEspecial when the path is not EhDestinoComum. It judges the name only: the file
+// is then written through AbrirDestinoComum or a GravacaoArquivo (core/GravacaoArquivo.h), which
+// judge what they write over.
 void ExigirDestinoComum(const QString &caminho);
+
+// A chosen file opened to be written over in place, emptied, judged on what was opened: the name
+// is opened without waiting and without creating anything (the open of a FIFO with no reader
+// fails at once, one with a reader is refused), and only a regular file outside the folders of the
+// system's pseudo files is emptied; where nothing is, the file is created, never over something
+// that appeared there meanwhile. A FIFO, a device, a folder or a broken link is refused with
+// MensagemDestinoEspecial, before anything is written; another failure with "Não foi possível
+// gravar o arquivo ...". Both throw vosk::Erro.
+std::unique_ptr<QFile> AbrirDestinoComum(const QString &caminho);
 
 } // namespace vosk

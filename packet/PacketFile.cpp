@@ -4,11 +4,11 @@
 #include "packet/Table.h"
 
 #include "core/ArquivoComum.h"
+#include "core/GravacaoArquivo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace vosk::packet {
 
@@ -112,7 +112,7 @@ bool saveFile(const QString &path, const Dataset &dataset, QString *error)
         setError(error, MensagemDestinoEspecial(path));
         return false;
     }
-    QSaveFile file(path);
+    GravacaoArquivo file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error,
             QStringLiteral("Não foi possível criar o arquivo %1: %2")

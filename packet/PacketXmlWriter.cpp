@@ -3,10 +3,10 @@
 #include "packet/PacketXmlFormat.h"
 
 #include "core/ArquivoComum.h"
+#include "core/GravacaoArquivo.h"
 #include "core/Win1252.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -287,7 +287,7 @@ bool saveXml(const QString &path, const Dataset &dataset, QString *error)
     QByteArray xml;
     if (!datasetToXml(dataset, &xml, error))
         return false;
-    QSaveFile file(path);
+    GravacaoArquivo file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2")

@@ -93,8 +93,8 @@ void CanalServidor::iniciar()
 
 bool CanalServidor::criarSessao()
 {
-    const InfoConexao info {
-        textoDoEndereco(m_socket->peerAddress()), m_socket->peerPort(), m_config.id};
+    const InfoConexao info {textoDoEndereco(m_socket->peerAddress()), m_socket->peerPort(),
+        m_config.id, m_config.limiteQuadro};
     try {
         m_sessao = m_config.fabrica(info);
     } catch (const std::exception &e) {

@@ -77,6 +77,7 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
     });
     m_socket = std::move(socket);
     m_leitor = std::make_unique<LeitorQuadros>(m_limiteResposta);
+    m_limiteRequisicao = LimitePadraoRequisicao; // this server's is told at its login
     m_host = host;
     m_porta = porta;
 }
@@ -227,8 +228,26 @@ QByteArray Conexao::trocar(
     exigirSemAdiantadas();
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));
-    enviar(montarQuadro(montarRequisicao(metodo, args)), prazo, timeoutMs);
+    enviar(quadroDoPedido(metodo, args), prazo, timeoutMs);
     return receber(prazo, timeoutMs);
+}
+
+// A frame past the server's limit would have it close the connection unread (the rest of the
+// stream can't be framed again): refused here, before a byte of it leaves.
+QByteArray Conexao::quadroDoPedido(const QString &metodo, const QCborArray &args) const
+{
+    QByteArray quadro = montarQuadro(montarRequisicao(metodo, args));
+    if (quadroExcede(quadro.size(), m_limiteRequisicao)) {
+        const qint64 corpo = quadro.size() - TamanhoCabecalho;
+        throw ErroChamada(
+            QStringLiteral("A mensagem ao servidor teria %1, acima do limite de %2 que o "
+                           "servidor recebe, e não foi enviada: nada do que ela levaria foi "
+                           "gravado. Grave as alterações em partes menores, quando for possível, "
+                           "ou %3.")
+                .arg(textoBytes(corpo), textoBytes(m_limiteRequisicao),
+                    comoAumentarLimiteRequisicao(corpo)));
+    }
+    return quadro;
 }
 
 // An answer read now would be an earlier request's.
@@ -243,8 +262,7 @@ void Conexao::adiantar(const QString &metodo, const QCborArray &args, int timeou
     timeoutMs = tempo(timeoutMs);
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));
-    enviar(montarQuadro(montarRequisicao(metodo, args)),
-        QDeadlineTimer(timeoutMs < 0 ? -1 : timeoutMs), timeoutMs);
+    enviar(quadroDoPedido(metodo, args), QDeadlineTimer(timeoutMs < 0 ? -1 : timeoutMs), timeoutMs);
     ++m_adiantadas;
 }
 

@@ -50,7 +50,9 @@ public:
     // The result array (return value and out parameters). Throws ErroChamada with the server's
     // text when the call failed (the connection goes on), ErroConexao when the connection was
     // lost or the answer did not come in time (the connection is closed). Any other negative
-    // timeout waits forever.
+    // timeout waits forever. Every request, here and below, is measured as the frame it will be
+    // before it is sent: one whose body passes the request limit is refused with ErroChamada,
+    // its size, the limit and what to do, and nothing of it is sent; the connection goes on.
     QCborArray chamar(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
@@ -86,6 +88,10 @@ public:
     void definirAoCair(std::function<void()> aoCair) { m_aoCair = std::move(aoCair); }
 
     void definirTempoChamada(int timeoutMs) { m_tempoChamada = timeoutMs; }
+    // The body of a request the server takes (its MaxRequisicao, told at the login:
+    // docs/protocol.md). Each connection starts at LimitePadraoRequisicao until told.
+    void definirLimiteRequisicao(qint64 bytes) { m_limiteRequisicao = bytes; }
+    qint64 limiteRequisicao() const { return m_limiteRequisicao; }
     void definirLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
     void definirLimitesCbor(const LimitesCbor &limites) { m_limitesCbor = limites; }
 
@@ -93,6 +99,8 @@ public:
     quint16 porta() const { return m_porta; }
 
 private:
+    // The request's frame, within the request limit (or ErroChamada, nothing sent).
+    QByteArray quadroDoPedido(const QString &metodo, const QCborArray &args) const;
     void enviar(const QByteArray &quadro, const QDeadlineTimer &prazo, int timeoutMs);
     QByteArray receber(const QDeadlineTimer &prazo, int timeoutMs);
     QByteArray trocar(
@@ -121,6 +129,7 @@ private:
     quint16 m_porta = 0;
     int m_tempoChamada = TempoPadraoChamada;
     qint64 m_limiteResposta = LimitePadraoResposta;
+    qint64 m_limiteRequisicao = LimitePadraoRequisicao;
     LimitesCbor m_limitesCbor {64, 10'000'000};
     int m_adiantadas = 0; // requests sent whose answers were not read yet
 };

@@ -7,6 +7,7 @@
 #include <QCborStreamWriter>
 #include <QCborValue>
 #include <QIODevice>
+#include <QLocale>
 #include <QtEndian>
 
 namespace vosk::remote {
@@ -25,6 +26,20 @@ QByteArray comComprimento(QByteArray quadro)
 }
 
 } // namespace
+
+QString textoBytes(qint64 bytes)
+{
+    return QStringLiteral("%1 bytes (%2)")
+        .arg(QString::number(bytes),
+            QLocale(QLocale::Portuguese, QLocale::Brazil).formattedDataSize(bytes, 1));
+}
+
+QString comoAumentarLimiteRequisicao(qint64 bytes)
+{
+    return QStringLiteral("peça ao administrador do servidor que aumente o limite, com "
+                          "MaxRequisicao=%1 (ou mais) na seção [SERVIDOR] de vosk_svr.ini")
+        .arg(bytes);
+}
 
 QByteArray montarQuadro(const QCborValue &mensagem)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -12,8 +13,26 @@ namespace vosk::remote {
 
 // A message on the wire: a 4-byte big-endian length, then that many bytes holding one CBOR item.
 inline constexpr qint64 TamanhoCabecalho = 4;
+// The body of a request the server takes once logged in, unless its MaxRequisicao says otherwise
+// (it tells its own at the login: docs/protocol.md).
 inline constexpr qint64 LimitePadraoRequisicao = qint64(64) * 1024 * 1024;
 inline constexpr qint64 LimitePadraoResposta = qint64(512) * 1024 * 1024;
+
+// Whether a frame of `tamanhoQuadro` bytes, its length included, passes `limite`, the bytes of a
+// body its receiver takes: the rule LeitorQuadros holds a declared length to, told by the sender
+// before it sends.
+inline bool quadroExcede(qint64 tamanhoQuadro, qint64 limite)
+{
+    return tamanhoQuadro - TamanhoCabecalho > limite;
+}
+
+// "70254112 bytes (67,0 MiB)": a size as a refusal gives it, the bytes the setting takes and a
+// measure one reads at a glance.
+QString textoBytes(qint64 bytes);
+// What the user does about a message of `bytes` (its body) past the server's limit: "peça ao
+// administrador do servidor que aumente o limite, com MaxRequisicao=70254112 (ou mais) na seção
+// [SERVIDOR] de vosk_svr.ini".
+QString comoAumentarLimiteRequisicao(qint64 bytes);
 
 // The whole frame (length and CBOR) of one message. Throws ErroChamada when the encoded message
 // does not fit the 32-bit length.

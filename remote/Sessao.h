@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remote/Quadros.h"
+
 #include <QByteArray>
 #include <QCborArray>
 #include <QString>
@@ -13,6 +15,9 @@ struct InfoConexao
     QString endereco; // the peer's address as text (IPv4 form for IPv4 peers)
     quint16 porta = 0;
     quint64 id = 0; // from 1, per server, in the order connections were accepted
+    // The body of a request the connection takes once its session is logged in (the server's
+    // MaxRequisicao), which the session tells its client at the login.
+    qint64 limiteRequisicao = LimitePadraoRequisicao;
 };
 
 // The server side of one connection. Created by the server's factory on the connection's own

@@ -30,6 +30,7 @@ const QString NaoAutenticada = QStringLiteral("Sessão não autenticada: faça o
 TVOSKObjectServer::TVOSKObjectServer(AmbienteServidor &ambiente, const remote::InfoConexao &info)
     : m_ambiente(ambiente)
     , m_endereco(info.endereco)
+    , m_limiteRequisicao(info.limiteRequisicao)
 {
     registrarMetodos();
 }

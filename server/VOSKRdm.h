@@ -145,6 +145,7 @@ private:
     // The database owner's: the password writes and the scripts attach with them.
     std::unique_ptr<fb::ParametrosConexao> m_parametrosDono;
     QString m_endereco; // the peer's real address
+    qint64 m_limiteRequisicao; // of a request once logged in, told at the login
     QString m_login; // the logged-in user
     QString m_perfil; // the user's role, trimmed and in lower case
     bool m_suporte = false; // logged in with the support account

@@ -249,7 +249,11 @@ QCborArray TVOSKObjectServer::Login(const QCborArray &args)
     m_login = userName;
     m_autenticado = true;
     monitor.autenticada(FConexaoID);
-    return resposta(LoginOK);
+    // The client measures every request against the limit the session is held to from now on
+    // (docs/protocol.md); a client that does not know it reads the first four values only.
+    QCborArray r = resposta(LoginOK);
+    r.append(m_limiteRequisicao);
+    return r;
 }
 
 } // namespace vosk::server

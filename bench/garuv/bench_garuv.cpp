@@ -1,12 +1,12 @@
 // bench_garuv: the largest contractor file the reader takes, read in full and stored whole, and the
 // file of 460,000 budget rows that a former bound let through, refused. The built vosk_svr, a
 // process of its own with its default request limit, serves an empty database. The largest file
-// is the widest one of the most rows (garuv_teste::MembrosGrandes: 32,768 budget rows and 262,144
-// schedule rows, over the 8 periods such a work's schedule may have, every text at its longest
-// in 3-byte characters): it is read as "&OK" reads it (CarregarArquivoGaruv, its compositions
-// looked up on the server) and stored as the import 'E' stores it (ImportarEmpreendimento: one
-// request, one transaction), which the server must take.
-// The peaks are this process's resident size above what it held before each step.
+// is the widest one of the most rows (garuv_teste::MembrosGrandes: the most budget rows, and a
+// schedule row for each in each of the most periods the schedule then holds, every text at its
+// longest in 3-byte characters): it is read as "&OK" reads it (CarregarArquivoGaruv, its
+// compositions looked up on the server) and stored as the import 'E' stores it
+// (ImportarEmpreendimento: one request, one transaction), which the server must take. The peaks are
+// this process's resident size above what it held before each step.
 //
 // Usage: bench_garuv [execucoes=3]
 #include "bench/comum/EmpreendimentoBench.h"
@@ -59,11 +59,14 @@ int main(int argc, char *argv[])
         return 1;
 
     const QString senha = garuv_teste::Senha();
-    const QByteArray maior = garuv_teste::Zip(
-        garuv_teste::MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv,
-            budgetio::MaximoLinhasCronogramaGaruv, true,
-            int(budgetio::MaximoCelulasCronograma / budgetio::MaximoLinhasOrcamentoGaruv)),
-        senha);
+    // Every budget row in every period of the most its schedule then holds.
+    const qint64 periodos = budgetio::MaximoCelulasCronograma
+        / budgetio::ContarCelulasCronograma({{budgetio::MaximoLinhasOrcamentoGaruv, 1}}, 1).total();
+    const qint64 linhasCronograma = budgetio::MaximoLinhasOrcamentoGaruv * periodos;
+    const QByteArray maior
+        = garuv_teste::Zip(garuv_teste::MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv,
+                               linhasCronograma, true, int(periodos)),
+            senha);
     const QString arquivoMaior = gravar(pasta.filePath("MAIOR.GRV"), maior);
     const QByteArray antigo
         = garuv_teste::Zip(garuv_teste::MembrosGrandes(460000, 0, false), senha);
@@ -77,8 +80,8 @@ int main(int argc, char *argv[])
         [&] { budgetio::CarregarArquivoGaruv(broker, arquivoAntigo, senha, false); });
     std::printf("maior arquivo aceito: %lld linhas de orçamento e %lld de cronograma, %.1f MiB; "
                 "arquivo antigo: 460000 linhas de orçamento, %.1f MiB; %d rodadas, medianas\n",
-        budgetio::MaximoLinhasOrcamentoGaruv, budgetio::MaximoLinhasCronogramaGaruv,
-        maior.size() / 1048576.0, antigo.size() / 1048576.0, execucoes);
+        budgetio::MaximoLinhasOrcamentoGaruv, linhasCronograma, maior.size() / 1048576.0,
+        antigo.size() / 1048576.0, execucoes);
     std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
     bench::imprimirMedianas("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", m.ler);
     bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", m.guardar);

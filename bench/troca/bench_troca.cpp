@@ -1,12 +1,12 @@
 // bench_troca: the undertaking exchange file beside the bare read it stands on. The built vosk_svr,
-// a process of its own, serves an undertaking of 5 works of 4,000 budget rows each (over 12
-// periods, within the 262,144 cells a schedule holds), every row with a schedule row, and 500
-// services with their compositions and summaries (the undertaking of bench_providers, larger). Each
-// round reads it through dspEmpreendimento (the bare read), exports it (the same read written as
-// EMP00001.VSK with its digest) and reads the file back with every check of the import (digest,
-// bounds, columns and values against the undertaking's), then stores what it read as a whole
-// undertaking (the import 'E', its transaction and defaults) beside applying the same insertion
-// straight through the client data layer. Paired runs, medians and ratios.
+// a process of its own, serves an undertaking of 3 works of 2,000 budget rows each (over 12
+// periods: 144,132 schedule cells, within what a schedule holds), every row with a schedule row,
+// and 500 services with their compositions and summaries (the undertaking of bench_providers,
+// larger). Each round reads it through dspEmpreendimento (the bare read), exports it (the same read
+// written as EMP00001.VSK with its digest) and reads the file back with every check of the import
+// (digest, bounds, columns and values against the undertaking's), then stores what it read as a
+// whole undertaking (the import 'E', its transaction and defaults) beside applying the same
+// insertion straight through the client data layer. Paired runs, medians and ratios.
 //
 // Then the files made of that undertaking with its first work's budget rows repeated, over one
 // period: the largest the reader takes (its import's request within the server's default
@@ -49,8 +49,8 @@ namespace {
 
 using bench::ms;
 
-constexpr int Obras = 5;
-constexpr int LinhasPorObra = 4000;
+constexpr int Obras = 3;
+constexpr int LinhasPorObra = 2000;
 constexpr int Servicos = 500;
 constexpr int ItensPorServico = 5;
 
@@ -117,10 +117,14 @@ int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campo
     const qint64 a = 100000, b = 200000;
     const qint64 ra = requisicao(comLinhas(empreendimento, a), campos);
     const qint64 rb = requisicao(comLinhas(empreendimento, b), campos);
+    QList<budgetio::ObraCronogramaContada> outras(Obras - 1, {LinhasPorObra, 1});
+    qint64 celulas = budgetio::MaximoLinhasOrcamentoTroca - qint64(Obras - 1) * LinhasPorObra;
+    while (!budgetio::ForaDoCronograma(
+        outras + QList<budgetio::ObraCronogramaContada> {{celulas, 1}}, 1)
+                .isEmpty())
+        --celulas;
     const qint64 maisLinhas
-        = std::min(a + (remote::LimitePadraoRequisicao - 8 - ra) * (b - a) / (rb - ra),
-            std::min(budgetio::MaximoCelulasCronograma, budgetio::MaximoLinhasOrcamentoTroca)
-                - qint64(Obras - 1) * LinhasPorObra);
+        = std::min(a + (remote::LimitePadraoRequisicao - 8 - ra) * (b - a) / (rb - ra), celulas);
     const QByteArray maior = comLinhas(empreendimento, maisLinhas);
     const QString arquivoMaior = pasta + QStringLiteral("/EMP00011.VSK");
     const QByteArray grande = comLinhas(empreendimento, 400000,

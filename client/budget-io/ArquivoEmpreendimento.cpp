@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace vosk::budgetio {
 
@@ -107,57 +108,6 @@ void ParaCadaCronograma(const packet::Dataset &obras,
     }
 }
 
-// The reference period and the schedule within what a budget holds (LimitesOrcamento.h), as the
-// contractor file is held: the header, each work and each of its stored schedule rows. A
-// schedule of tens of thousands of periods, or a duration of minus a billion, would be stored
-// for every user and cost minutes and gigabytes each time it is built.
-void ConferirLimites(const packet::Dataset &d)
-{
-    ConferirLinhas(d, LimitesEmpreendimentoTroca(), QStringLiteral("tb_empreendimento"));
-    const packet::Dataset *obras = d.nested(0, Obras);
-    if (!obras)
-        return;
-    ConferirLinhas(*obras, LimitesObraTroca(), Obras);
-    const QList<LimiteCampo> cronograma = LimitesCronogramaTroca();
-    ParaCadaCronograma(*obras, [&](size_t, const packet::Dataset &linhas, const QString &onde) {
-        ConferirLinhas(linhas, cronograma, Cronograma, onde);
-    });
-}
-
-// Whether a figure is plainly from 0 up: a whole number, a fixed-point or a finite real value
-// that is not negative, or empty. Any other is judged by ForaDosLimitesTabela.
-bool ClaramenteNaoNegativo(const packet::Value &v)
-{
-    if (packet::isNull(v))
-        return true;
-    if (const auto *n = std::get_if<qint64>(&v))
-        return *n >= 0;
-    if (const auto *d = std::get_if<Decimal>(&v))
-        return d->unidades >= 0;
-    const auto *r = std::get_if<double>(&v);
-    return r && std::isfinite(*r) && *r >= 0;
-}
-
-// The rows of a table whose figures (all from 0 up) are below 0: the first is refused.
-void ConferirFigurasLinhas(const packet::Dataset &d, const QList<LimiteCampo> &figuras,
-    const QString &tabela, const QString &onde = QString())
-{
-    std::vector<int> colunas;
-    for (const LimiteCampo &l : figuras)
-        colunas.push_back(d.indexOf(l.campo));
-    for (size_t r = 0; r < d.rows.size(); ++r) {
-        bool claro = true;
-        for (int c : colunas)
-            claro = claro && (c < 0 || ClaramenteNaoNegativo(d.rows[r][size_t(c)]));
-        if (claro)
-            continue;
-        const QString motivo = ForaDosLimitesTabela(
-            Registro(d, d.rows[r], figuras), figuras, tabela, qsizetype(r + 1), onde);
-        if (!motivo.isEmpty())
-            Recusar(motivo);
-    }
-}
-
 // The budget row codes (orca_nr_codigo) of a table's rows, in order: empty for a blank one or
 // one that is not a whole number.
 QList<std::optional<qint64>> CodigosItem(const packet::Dataset *d)
@@ -176,6 +126,127 @@ QList<std::optional<qint64>> CodigosItem(const packet::Dataset *d)
             codigos.append(NumeroInteiro(packet::toVariant(r[size_t(i)])));
     }
     return codigos;
+}
+
+// The characters of a note as the window shows it: a text's, or its bytes' in UTF-8.
+qsizetype CaracteresNota(const packet::Value &v)
+{
+    if (const auto *texto = std::get_if<QString>(&v))
+        return texto->size();
+    if (const auto *bytes = std::get_if<QByteArray>(&v))
+        return QString::fromUtf8(*bytes).size();
+    return 0;
+}
+
+// The notes of a table's rows (the undertaking's, or each work's) within what a note holds: a
+// note of millions of characters would be stored, shown whole in the window and printed.
+void ConferirNotas(
+    const packet::Dataset &d, const QString &coluna, const QString &tabela, const char *deQue)
+{
+    const int i = d.indexOf(coluna);
+    for (size_t r = 0; i >= 0 && r < d.rows.size(); ++r) {
+        const qsizetype n = CaracteresNota(d.rows[r][size_t(i)]);
+        if (n > MaximoCaracteresObservacao)
+            Recusar(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 um texto de %4 "
+                                   "caracteres, e as observações %5 trazem até %6.")
+                        .arg(QString::number(r + 1), tabela, coluna, QString::number(n),
+                            QLatin1String(deQue), QString::number(MaximoCaracteresObservacao)));
+    }
+}
+
+// No budget row of a work takes the code of one of the schedule's total rows.
+void ConferirCodigosOrcamento(const packet::Dataset &obras)
+{
+    for (size_t o = 0; o < obras.rows.size(); ++o) {
+        const packet::Dataset *orcamento = obras.nested(o, Orcamento);
+        const QList<std::optional<qint64>> codigos = CodigosItem(orcamento);
+        for (qsizetype r = 0; r < codigos.size(); ++r) {
+            if (codigos[r] && CodigoDeTotalCronograma(*codigos[r]))
+                Recusar(MotivoCodigoDeTotal(
+                    QStringLiteral("a linha %1 da tabela %2%3 traz na coluna %4")
+                        .arg(QString::number(r + 1), Orcamento, OndeObra(obras, o),
+                            QString(tb_empreendimento_obra_orca::orca_nr_codigo)),
+                    *codigos[r]));
+        }
+    }
+}
+
+// The reference period, the schedule and the notes within what a budget holds
+// (LimitesOrcamento.h), as the contractor file is held: the header, each work, its budget rows'
+// codes and each of its stored schedule rows. A schedule of tens of thousands of periods, or a
+// duration of minus a billion, would be stored for every user and cost minutes and gigabytes
+// each time it is built.
+void ConferirLimites(const packet::Dataset &d)
+{
+    ConferirLinhas(d, LimitesEmpreendimentoTroca(), QStringLiteral("tb_empreendimento"));
+    ConferirNotas(d, tb_empreendimento::empr_tx_observacao, QStringLiteral("tb_empreendimento"),
+        "de um empreendimento");
+    const packet::Dataset *obras = d.nested(0, Obras);
+    if (!obras)
+        return;
+    ConferirLinhas(*obras, LimitesObraTroca(), Obras);
+    ConferirNotas(*obras, tb_empreendimento_obra::obra_tx_observacao, Obras, "de uma obra");
+    ConferirCodigosOrcamento(*obras);
+    const QList<LimiteCampo> cronograma = LimitesCronogramaTroca();
+    ParaCadaCronograma(*obras, [&](size_t, const packet::Dataset &linhas, const QString &onde) {
+        ConferirLinhas(linhas, cronograma, Cronograma, onde);
+    });
+}
+
+// Whether a figure is plainly within its limits: a whole number, a fixed-point or a finite real
+// value between them, or empty. Any other is judged by ForaDosLimitesTabela.
+bool ClaramenteDentro(const packet::Value &v, const LimiteCampo &l)
+{
+    if (packet::isNull(v))
+        return true;
+    double x = 0;
+    if (const auto *n = std::get_if<qint64>(&v))
+        x = double(*n);
+    else if (const auto *d = std::get_if<Decimal>(&v))
+        x = d->toDouble();
+    else if (const auto *r = std::get_if<double>(&v))
+        x = *r;
+    else
+        return false;
+    return std::isfinite(x) && x >= double(l.minimo)
+        && (l.maximo == SemMaximo || x <= double(l.maximo));
+}
+
+// The rows of a table whose figures are past their limits (`figuras(r)`, the row's, one of a few
+// lists): the first is refused.
+void ConferirFigurasLinhas(const packet::Dataset &d,
+    const std::function<const QList<LimiteCampo> &(size_t)> &figuras, const QString &tabela,
+    const QString &onde = QString())
+{
+    std::map<const QList<LimiteCampo> *, std::vector<int>> colunas;
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        const QList<LimiteCampo> &limites = figuras(r);
+        auto c = colunas.find(&limites);
+        if (c == colunas.end()) {
+            std::vector<int> indices;
+            for (const LimiteCampo &l : limites)
+                indices.push_back(d.indexOf(l.campo));
+            c = colunas.emplace(&limites, std::move(indices)).first;
+        }
+        bool claro = true;
+        for (qsizetype i = 0; claro && i < limites.size(); ++i) {
+            const int coluna = c->second[size_t(i)];
+            claro = coluna < 0 || ClaramenteDentro(d.rows[r][size_t(coluna)], limites[i]);
+        }
+        if (claro)
+            continue;
+        const QString motivo = ForaDosLimitesTabela(
+            Registro(d, d.rows[r], limites), limites, tabela, qsizetype(r + 1), onde);
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    }
+}
+
+void ConferirFigurasLinhas(const packet::Dataset &d, const QList<LimiteCampo> &figuras,
+    const QString &tabela, const QString &onde = QString())
+{
+    ConferirFigurasLinhas(
+        d, [&figuras](size_t) -> const QList<LimiteCampo> & { return figuras; }, tabela, onde);
 }
 
 // Each stored schedule row of a work names one of the work's budget rows, or is one of the
@@ -204,50 +275,107 @@ void ConferirItensCronograma(
                 .arg(linha, QString::number(*linhas[r])));
 }
 
+// Whether a value is a number below 0.
+bool Negativo(const packet::Value &v)
+{
+    if (const auto *n = std::get_if<qint64>(&v))
+        return *n < 0;
+    if (const auto *d = std::get_if<Decimal>(&v))
+        return d->unidades < 0;
+    const auto *r = std::get_if<double>(&v);
+    return r && *r < 0;
+}
+
+// A work's budget rows as its shares are held (LimitesOrcamento.h): whether it carries a
+// deduction (a row whose quantity or total is below 0) and which of its codes are groups.
+struct OrcamentoDaObra
+{
+    bool deducao = false;
+    QSet<qint64> grupos;
+};
+
+OrcamentoDaObra LerOrcamentoDaObra(const packet::Dataset *orcamento)
+{
+    OrcamentoDaObra r;
+    if (!orcamento)
+        return r;
+    std::vector<int> figuras;
+    for (QLatin1String coluna : {tb_empreendimento_obra_orca::orca_qn_quantidade,
+             tb_empreendimento_obra_orca::orca_vl_total_custo,
+             tb_empreendimento_obra_orca::orca_vl_total_venda}) {
+        if (const int i = orcamento->indexOf(coluna); i >= 0)
+            figuras.push_back(i);
+    }
+    const int tipo = orcamento->indexOf(tb_empreendimento_obra_orca::orca_in_item);
+    const QList<std::optional<qint64>> codigos = CodigosItem(orcamento);
+    for (size_t l = 0; l < orcamento->rows.size(); ++l) {
+        const packet::Row &linha = orcamento->rows[l];
+        for (int i : figuras)
+            r.deducao = r.deducao || Negativo(linha[size_t(i)]);
+        const auto *t = tipo < 0 ? nullptr : std::get_if<QString>(&linha[size_t(tipo)]);
+        if (t && t->trimmed() == QLatin1String("G") && codigos[qsizetype(l)])
+            r.grupos.insert(*codigos[qsizetype(l)]);
+    }
+    return r;
+}
+
 // What no budget holds: a work's multiplier below 0 (every total of the work would be its
-// unit's times it, "Calcular Totais" giving a negative undertaking), a schedule share below 0, a
-// schedule row of no budget row of its work.
+// unit's times it, "Calcular Totais" giving a negative undertaking), a share past what its row
+// holds (LimitesOrcamento.h: a budget row's of the work, a schedule row's of its budget row and
+// of the work), a schedule row of no budget row of its work.
 void ConferirFiguras(const packet::Dataset &d)
 {
     const packet::Dataset *obras = d.nested(0, Obras);
     if (!obras)
         return;
     ConferirFigurasLinhas(*obras, FigurasObraTroca(), Obras);
-    const QList<LimiteCampo> figuras = FigurasCronogramaTroca();
-    ParaCadaCronograma(*obras, [&](size_t o, const packet::Dataset &linhas, const QString &onde) {
-        ConferirFigurasLinhas(linhas, figuras, Cronograma, onde);
-        ConferirItensCronograma(obras->nested(o, Orcamento), linhas, onde);
-    });
+    using Tipo = LinhaCronogramaTroca;
+    const QList<LimiteCampo> orcamento[]
+        = {FigurasOrcamentoTroca(false), FigurasOrcamentoTroca(true)};
+    const QList<LimiteCampo> cronograma[2][3]
+        = {{FigurasCronogramaTroca(Tipo::Item, false), FigurasCronogramaTroca(Tipo::Grupo, false),
+               FigurasCronogramaTroca(Tipo::Total, false)},
+            {FigurasCronogramaTroca(Tipo::Item, true), FigurasCronogramaTroca(Tipo::Grupo, true),
+                FigurasCronogramaTroca(Tipo::Total, true)}};
+    for (size_t o = 0; o < obras->rows.size(); ++o) {
+        const packet::Dataset *linhas = obras->nested(o, Orcamento);
+        const OrcamentoDaObra obra = LerOrcamentoDaObra(linhas);
+        const QString onde = OndeObra(*obras, o);
+        if (linhas)
+            ConferirFigurasLinhas(*linhas, orcamento[obra.deducao], Orcamento, onde);
+        const packet::Dataset *cron = obras->nested(o, Cronograma);
+        if (!cron)
+            continue;
+        const QList<std::optional<qint64>> codigos = CodigosItem(cron);
+        ConferirFigurasLinhas(
+            *cron,
+            [&](size_t r) -> const QList<LimiteCampo> & {
+                const std::optional<qint64> &c = codigos[qsizetype(r)];
+                const Tipo tipo = c && CodigoDeTotalCronograma(*c) ? Tipo::Total
+                    : c && obra.grupos.contains(*c)                ? Tipo::Grupo
+                                                                   : Tipo::Item;
+                return cronograma[obra.deducao][int(tipo)];
+            },
+            Cronograma, onde);
+        ConferirItensCronograma(linhas, *cron, onde);
+    }
 }
 // The import stores the undertaking by one request to the server, which receives at most
-// `limite` bytes (remote::LimitePadraoRequisicao): a file whose request would pass it is refused
-// while its rows are still in the row store, before its values are made (a file of 400,000
-// rows read whole takes a gigabyte). The request is told as the import writes it, under the
-// largest undertaking code (the import may take the gap query's) and registered at the day's
-// last millisecond (the widest time); the company's code the import settles in the header (an
-// INTEGER, at most 5 bytes) takes at most `folga` bytes more than the file's.
+// `limite` bytes (its MaxRequisicao): a file whose request would pass it is refused while its
+// rows are still in the row store, before its values are made (a file of 400,000 rows read whole
+// takes a gigabyte).
 void ConferirRequisicao(
     const packet::Table &tabela, const QList<packet::FieldDef> &campos, qint64 limite)
 {
-    constexpr qint64 folga = 8;
-    QList<packet::FieldDef> servidor = campos;
-    servidor.removeIf([](const packet::FieldDef &f) {
-        return f.name.compare(ColunaEmpresa(), Qt::CaseInsensitive) == 0;
-    });
-    const QDateTime agora(QDate::currentDate(), QTime(23, 59, 59, 999));
-    const qint64 bytes
-        = TamanhoRequisicaoImportacao(tabela, servidor, MaiorCodigoEmpreendimento, agora) + folga;
-    if (bytes > limite)
-        Recusar(QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só "
-                               "mensagem ao servidor, e ela teria %1 bytes, acima dos %2 que o "
-                               "servidor recebe.")
-                    .arg(QString::number(bytes), QString::number(limite)));
+    const QString motivo = ForaDaRequisicao(tabela, campos, limite);
+    if (!motivo.isEmpty())
+        Recusar(motivo);
 }
 
-// Each work's schedule and the undertaking's within what a schedule holds (LimitesOrcamento.h):
-// a cell for each budget row in each period, a work's over the periods the import gives it, the
-// undertaking's over its own, of every work's rows; and the budget rows of every work within
-// what an undertaking holds. The periods are within their bounds already (ConferirLimites).
+// The undertaking's schedule within what a schedule holds (LimitesOrcamento.h): each work's
+// budget rows and total rows over the periods the import gives it, and the undertaking's grid
+// over its own; and the budget rows of every work within what an undertaking holds. The periods
+// are within their bounds already (ConferirLimites).
 void ConferirTamanhoCronograma(const packet::Dataset &d)
 {
     const auto valor = [](const packet::Dataset &t, size_t linha, const QString &coluna) {
@@ -264,17 +392,18 @@ void ConferirTamanhoCronograma(const packet::Dataset &d)
             Recusar(motivo);
     };
     qint64 linhas = 0;
+    QList<ObraCronogramaContada> contadas;
+    contadas.reserve(qsizetype(obras->rows.size()));
     for (size_t o = 0; o < obras->rows.size(); ++o) {
         const packet::Dataset *orcamento = obras->nested(o, Orcamento);
         const qint64 n = orcamento ? qint64(orcamento->rows.size()) : 0;
         linhas += n;
-        recusar(ForaDoCronograma(EscopoCronograma::Obra, OndeObra(*obras, o).mid(1), n,
+        contadas.append({n,
             PeriodosObraImportada(valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_inicio),
-                valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_cronograma), periodos)));
+                valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_cronograma), periodos)});
     }
     recusar(ForaDasLinhasOrcamento(linhas));
-    recusar(ForaDoCronograma(
-        EscopoCronograma::Empreendimento, QStringLiteral("do empreendimento"), linhas, periodos));
+    recusar(ForaDoCronograma(contadas, periodos));
 }
 
 packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
@@ -391,6 +520,13 @@ packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
 {
     return ImportarArquivo(caminho, limites.arquivo,
         [&](const QByteArray &bytes) { return Ler(bytes, campos, limites); });
+}
+
+packet::Dataset LerArquivoEmpreendimento(data::ConnectionBroker &broker, const QString &caminho)
+{
+    LimitesArquivoEmpreendimento limites;
+    limites.requisicao = broker.limiteRequisicao();
+    return LerArquivoEmpreendimento(caminho, CamposArquivoEmpreendimento(broker), limites);
 }
 
 } // namespace vosk::budgetio

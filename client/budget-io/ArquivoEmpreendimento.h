@@ -39,8 +39,8 @@ bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const
 
 // Bounds on what reading trusts: the file's size, and the cells of all its tables (a row counts
 // as its columns and two more) before they become values; and the bytes of the request that
-// stores what it holds (TamanhoRequisicaoImportacao), which the server takes up to its
-// MaxRequisicao, by default remote::LimitePadraoRequisicao.
+// stores what it holds (ForaDaRequisicao), which the server takes up to its MaxRequisicao (told at
+// the login, ConnectionBroker::limiteRequisicao; remote::LimitePadraoRequisicao by default).
 struct LimitesArquivoEmpreendimento
 {
     qint64 arquivo = qint64(128) * 1024 * 1024;
@@ -52,9 +52,10 @@ struct LimitesArquivoEmpreendimento
 // form and its digest, the bounds, one undertaking row, every header column one of the
 // undertaking's (`campos`, CamposArquivoEmpreendimento), every column the undertaking knows of
 // its kind, every value of its column's type, texts within their columns, numbers their columns
-// hold, the reference period and the schedule within what a budget holds, no figure below 0
-// that no budget holds below 0 (a work's multiplier, a schedule share), every schedule row of a
-// budget row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
+// hold, the reference period, the works, the budget rows, the notes and the schedule within what
+// a budget holds, no figure below 0 that no budget holds below 0 (a work's multiplier), no share
+// past what its row holds, no budget row of a total row's code, every schedule row of a budget
+// row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
 // its columns; and, before any value is made, the request that would store it within
 // `limites.requisicao`. Throws vosk::Erro with the reason for the user ("O arquivo ... não pode
 // ser importado: ...").
@@ -62,5 +63,9 @@ packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
+// The file read as the import window reads it: against the columns the server gives
+// (CamposArquivoEmpreendimento) and the request the server takes (its MaxRequisicao,
+// ConnectionBroker::limiteRequisicao), the other bounds at their defaults.
+packet::Dataset LerArquivoEmpreendimento(data::ConnectionBroker &broker, const QString &caminho);
 
 } // namespace vosk::budgetio

@@ -254,9 +254,9 @@ packet::Dataset LerDataset(const QByteArray &bytes, const char *nome, const QLis
     if (maximoLinhas >= 0 && tabela.rowCount() > maximoLinhas)
         Recusar(
             QStringLiteral("seu membro %1 traz %2 linhas, e um arquivo de orçamento de "
-                           "contratada traz até %3: o empreendimento que ele forma é gravado "
-                           "de uma só vez, numa só mensagem ao servidor, e com mais linhas ela "
-                           "passaria do que o servidor recebe.")
+                           "contratada traz até %3: o empreendimento que ele forma é calculado "
+                           "ao ser aberto e gravado de uma só vez, numa só mensagem ao servidor, "
+                           "com cada linha calculada.")
                 .arg(membro, QString::number(tabela.rowCount()), QString::number(maximoLinhas)));
     if (Celulas(tabela, limites.celulas) > limites.celulas)
         Recusar(QStringLiteral("seu membro %1 tem %2 linhas de %3 colunas, acima do que um "
@@ -362,9 +362,9 @@ qint64 CodigoProposto(const packet::Dataset &obra)
     return *c;
 }
 
-// The work's reference period and schedule, every budget row's code, figures and item number,
-// and every schedule row's budget row, period, start and duration, within what a budget holds
-// (LimitesOrcamento.h).
+// The work's reference period, schedule and notes, every budget row's code (none of the total
+// rows', which the schedule keeps for itself), figures and item number, and every schedule row's
+// budget row, period, start and duration, within what a budget holds (LimitesOrcamento.h).
 void ConferirLimites(const MembrosGaruv &m)
 {
     const RegistroGaruv obra = Registro(m.obra, m.obra.rows.front());
@@ -374,11 +374,11 @@ void ConferirLimites(const MembrosGaruv &m)
     };
     conferir(ForaDosLimites(obra, LimitesObraGaruv(), QLatin1String(MembroObra), 0));
     const qsizetype notas = obra.value(QStringLiteral("obra_tx_observacao")).toString().size();
-    if (notas > MaximoCaracteresObservacaoGaruv)
+    if (notas > MaximoCaracteresObservacao)
         Recusar(QStringLiteral("%1 em obra_tx_observacao um texto de %2 caracteres, e as "
                                "observações de uma obra trazem até %3.")
                     .arg(OndeNoMembro(QLatin1String(MembroObra), 0), QString::number(notas),
-                        QString::number(MaximoCaracteresObservacaoGaruv)));
+                        QString::number(MaximoCaracteresObservacao)));
     const QList<LimiteCampo> item = LimitesOrcamentoGaruv(true);
     const QList<LimiteCampo> grupo = LimitesOrcamentoGaruv(false);
     QList<QVariant> numeros;
@@ -389,6 +389,12 @@ void ConferirLimites(const MembrosGaruv &m)
             = !linha.value(QStringLiteral("orca_sg_unidade")).toString().trimmed().isEmpty();
         conferir(ForaDosLimites(
             linha, comUnidade ? item : grupo, QLatin1String(MembroOrcamento), qsizetype(r + 1)));
+        const qint64 codigo = linha.value(QStringLiteral("orca_cd_item")).toLongLong();
+        if (CodigoDeTotalCronograma(codigo))
+            Recusar(
+                MotivoCodigoDeTotal(OndeNoMembro(QLatin1String(MembroOrcamento), qsizetype(r + 1))
+                        + QStringLiteral(" em orca_cd_item"),
+                    codigo));
         numeros.append(linha.value(QStringLiteral("orca_nr_item")));
     }
     conferir(MotivoNumerosItemGaruv(numeros));
@@ -458,17 +464,16 @@ void ConferirFiguras(const MembrosGaruv &m)
                         QLatin1String(MembroOrcamento)));
 }
 
-// The work's schedule, a cell for each budget row in each of its periods, within what a work's
-// schedule holds (LimitesOrcamento.h): the file makes an undertaking of that one work, whose
-// schedule every user who opens it builds. Its periods are within their bounds already
-// (ConferirLimites).
+// The schedule of the undertaking the file makes, of its one work over the work's periods,
+// within what a schedule holds (LimitesOrcamento.h): its user builds it on opening it. Its
+// periods are within their bounds already (ConferirLimites).
 void ConferirTamanhoCronograma(const MembrosGaruv &m)
 {
     const qint64 periodos = Registro(m.obra, m.obra.rows.front())
                                 .value(QStringLiteral("obra_nr_periodo_exec"))
                                 .toLongLong();
-    const QString motivo = ForaDoCronograma(EscopoCronograma::Obra, QStringLiteral("de sua obra"),
-        qint64(m.orcamento.rows.size()), periodos);
+    const QString motivo
+        = ForaDoCronograma({{qint64(m.orcamento.rows.size()), periodos}}, periodos);
     if (!motivo.isEmpty())
         Recusar(motivo);
 }
@@ -729,8 +734,18 @@ packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QStri
     const MembrosGaruv membros = MembrosDoArquivo(caminho, senha, limites);
     const qint64 codigo = CodigoPeloServidor(broker, CodigoProposto(membros.obra), previa);
     try {
-        return Montar(membros, CamposEmpreendimento(broker), codigo, previa,
+        const QList<FieldDef> campos = CamposEmpreendimento(broker);
+        packet::Dataset fonte = Montar(membros, campos, codigo, previa,
             ConversaoPeloServidor(broker), QDateTime::currentDateTime());
+        // The full load is what the import stores, by one request the server must take whole:
+        // its row bounds keep it within the default, not within a server set below it.
+        if (!previa) {
+            const QString motivo = ForaDaRequisicao(
+                packet::Table::fromDataset(fonte), campos, broker.limiteRequisicao());
+            if (!motivo.isEmpty())
+                throw Erro(motivo);
+        }
+        return fonte;
     } catch (const Erro &e) {
         throw ErroImportacao(NomeArquivoImportado(caminho), e.mensagem());
     }

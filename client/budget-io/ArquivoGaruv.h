@@ -44,8 +44,8 @@ QString SenhaArquivoGaruv(const IniFile &ini);
 
 // Bounds on what reading trusts: the archive's size, a member's size once deciphered, the cells
 // of a member (a row counts as its columns and two more), and the rows of the budget and of the
-// schedule, which keep the undertaking the file makes within what one request to the server
-// carries (calc/LimitesOrcamento.h).
+// schedule, which keep the undertaking the file makes within what an undertaking holds
+// (calc/LimitesOrcamento.h).
 struct LimitesGaruv
 {
     qint64 arquivo = qint64(64) * 1024 * 1024;
@@ -66,7 +66,8 @@ struct MembrosGaruv
 // columns (every value of its column's type, texts within their size, a whole number where the
 // column holds whole numbers) and held as it declares them (a count or a code written as 3.00
 // is the whole number 3); their values within what a budget holds (calc/LimitesOrcamento.h), no
-// figure below 0, every schedule row of a budget row the file brings, and their item numbers as
+// figure below 0 and no share above 100 %, no budget row of a total row's code, every schedule
+// row of a budget row the file brings, and their item numbers as
 // the budget sheet numbers its rows (MotivoNumerosItemGaruv). Throws
 // vosk::Erro ("O arquivo ... não pode ser importado: ...") for a damaged or truncated archive, a
 // wrong password, a member missing, too large or not a dataset, a column missing or of another

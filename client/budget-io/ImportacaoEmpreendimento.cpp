@@ -478,6 +478,29 @@ qint64 TamanhoRequisicaoImportacao(const packet::Table &fonte,
     return semDelta - 1 + packet::CborWriter::headAt(cabeca, 2, quint64(delta)) + delta;
 }
 
+// The company's code the import settles in the header (an INTEGER, at most 5 bytes) takes at most
+// `folga` bytes more than the file's; the registration time is the day's last millisecond, the
+// widest.
+QString ForaDaRequisicao(const packet::Table &fonte, const QList<FieldDef> &campos, qint64 limite)
+{
+    constexpr qint64 folga = 8;
+    QList<FieldDef> servidor = campos;
+    servidor.removeIf([](const FieldDef &f) {
+        return f.name.compare(ColunaEmpresa(), Qt::CaseInsensitive) == 0;
+    });
+    const QDateTime agora(QDate::currentDate(), QTime(23, 59, 59, 999));
+    const qint64 quadro
+        = TamanhoRequisicaoImportacao(fonte, servidor, MaiorCodigoEmpreendimento, agora) + folga;
+    if (!remote::quadroExcede(quadro, limite))
+        return QString();
+    const qint64 corpo = quadro - remote::TamanhoCabecalho;
+    return QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só "
+                          "mensagem ao servidor, e ela teria %1, acima dos %2 que o servidor "
+                          "recebe. Para importá-lo, %3.")
+        .arg(remote::textoBytes(corpo), remote::textoBytes(limite),
+            remote::comoAumentarLimiteRequisicao(corpo));
+}
+
 RecusaImportacao::RecusaImportacao(const QString &motivo)
     : Erro(QStringLiteral("O empreendimento não pode ser importado: ") + motivo)
     , m_motivo(motivo)

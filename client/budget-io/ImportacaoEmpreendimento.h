@@ -48,6 +48,15 @@ packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
 qint64 TamanhoRequisicaoImportacao(const packet::Table &fonte,
     const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora);
 
+// The reason a file's source is refused when the request that would store it passes `limite`,
+// the body of a request the server takes (its MaxRequisicao, ConnectionBroker::limiteRequisicao):
+// "o empreendimento que ele traz é gravado de uma só vez, numa só mensagem ao servidor, e ela
+// teria ...", with what to do. Told as TamanhoRequisicaoImportacao tells it, under the widest code
+// and time the import may give it and the company's code it may settle in the header; empty when
+// it fits.
+QString ForaDaRequisicao(
+    const packet::Table &fonte, const QList<packet::FieldDef> &campos, qint64 limite);
+
 // The server's refusal of an imported undertaking, for the user: "O empreendimento não pode ser
 // importado: " and the reason, which names the table, row and columns of the source it refused
 // (`motivo()` alone, for a caller that names the file the source came from).

@@ -121,6 +121,9 @@ std::shared_ptr<EdicaoCronograma> Cronogramas::MontarCronogramaObra()
 {
     if (doc.ObraAtual() == 0)
         return nullptr;
+    // A row still being typed is posted as leaving it would, so the schedule reads its figures
+    // (and its totals follow it) before the build goes quiet.
+    doc.GravarLinhasAbertas();
     const ObraCronograma obra = LerObraCronograma(c, doc.Espelho());
     progredir(QLatin1String(TextoCalculando), 0, int(obra.linhas.size()));
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
@@ -163,6 +166,9 @@ void Cronogramas::GravarCronograma(const EdicaoCronograma &edicao)
 
 CronogramaEmpreendimento Cronogramas::MontarCronogramaEmpreendimento()
 {
+    // A row still being typed is posted as leaving it would: the walk over the works below is
+    // quiet, and moving off its work would post it without its totals.
+    doc.GravarLinhasAbertas();
     return montarCronogramaEmpreendimento(doc.Espelho());
 }
 

@@ -418,10 +418,7 @@ void TImportacaoEmpreendimentoForm::arquivoClicado()
 void TImportacaoEmpreendimentoForm::CarregarArquivoEmpreendimento()
 {
     const QString arquivo = arquivoSelecionado();
-    carregarArquivo(arquivo, [&] {
-        return budgetio::LerArquivoEmpreendimento(
-            arquivo, budgetio::CamposArquivoEmpreendimento(m_broker));
-    });
+    carregarArquivo(arquivo, [&] { return budgetio::LerArquivoEmpreendimento(m_broker, arquivo); });
 }
 
 void TImportacaoEmpreendimentoForm::CarregarArquivoGaruv(bool previa)

@@ -1,11 +1,11 @@
 #include "client/budget/PlanilhaExcel.h"
 
 #include "core/ArquivoComum.h"
+#include "core/GravacaoArquivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -256,7 +256,7 @@ QString GravarPlanilhaExcel(
     if (const lxw_error e = escreverLivro(copia, rascunho, aoProgredir))
         return falha(arquivo, e);
     QFile livro(rascunho);
-    QSaveFile destino(arquivo);
+    GravacaoArquivo destino(arquivo);
     if (!livro.open(QIODevice::ReadOnly))
         return falha(arquivo, livro.errorString());
     if (!destino.open(QIODevice::WriteOnly) || destino.write(livro.readAll()) < 0

@@ -18,6 +18,15 @@ bool mesmoNome(const QString &a, const char *b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+// The request limit a login's answer tells after its four values (docs/protocol.md); the default
+// when it tells none, as an older server's does not.
+qint64 limiteDoLogin(const QCborArray &resposta)
+{
+    const QCborValue limite = resposta.at(4);
+    return limite.isInteger() && limite.toInteger() > 0 ? limite.toInteger()
+                                                        : remote::LimitePadraoRequisicao;
+}
+
 [[noreturn]] void respostaInvalida(const QString &metodo, const QString &motivo)
 {
     throw remote::ErroChamada(
@@ -138,8 +147,15 @@ QCborArray ConnectionBroker::chamar(const QString &metodo, const QCborArray &arg
         m_transacao = true;
     else if (commit) {
         mesclarAplicados();
+    } else if (mesmoNome(metodo, "Login")) {
+        m_conexao->definirLimiteRequisicao(limiteDoLogin(resultado));
     }
     return resultado;
+}
+
+qint64 ConnectionBroker::limiteRequisicao() const
+{
+    return m_conexao->limiteRequisicao();
 }
 
 void ConnectionBroker::StartTransaction()

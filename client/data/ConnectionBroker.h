@@ -68,8 +68,14 @@ public:
 
     // Any method of the server by name: the result array (return value and out parameters).
     // Throws remote::ErroChamada with the server's text, remote::ErroConexao when the
-    // connection is lost (the bracket is then gone: every change stays pending).
+    // connection is lost (the bracket is then gone: every change stays pending). A request past
+    // the server's limit is refused before it is sent (remote::Conexao), as an ErroChamada.
     QCborArray chamar(const QString &metodo, const QCborArray &args = {});
+
+    // The body of a request the server takes: what its login's answer told (its MaxRequisicao,
+    // docs/protocol.md), the default until then and when an older server does not tell. Every
+    // call is held to it; a reader of outside files holds what it would import to it.
+    qint64 limiteRequisicao() const;
 
     void StartTransaction();
     void Commit();

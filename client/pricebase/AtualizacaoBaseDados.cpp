@@ -113,6 +113,14 @@ QString AtualizacaoBaseDados::MensagemFontePropria(const QStringList &fontes)
                          "pacote não foi aplicado.");
 }
 
+QString AtualizacaoBaseDados::MensagemPeriodoDoNome(const ChavePacote &nome, const Periodo &pacote)
+{
+    return QStringLiteral("O arquivo %1 traz o pacote de %2, e não o de %3 que o seu nome indica: "
+                          "ele foi trocado ou renomeado. Escolha o arquivo do pacote que deseja "
+                          "aplicar.")
+        .arg(nome.NomeArquivo(), TextoPeriodo(pacote), TextoPeriodo(nome.periodo()));
+}
+
 QString AtualizacaoBaseDados::PerguntaPacoteAntigo(
     const ChavePacote &pacote, const ChavePacote &ultimo)
 {
@@ -532,8 +540,7 @@ ResultadoAtualizacao AtualizacaoBaseDados::AtualizarBaseDados(
 {
     try {
         if (chave.periodo() != pacote.periodo)
-            throw Erro(QStringLiteral("O pacote %1 traz o período %2, que não é o do seu nome.")
-                           .arg(chave.NomeArquivo(), TextoPeriodo(pacote.periodo)));
+            throw Erro(MensagemPeriodoDoNome(chave, pacote.periodo));
         if (!SegueLeiaute(pacote))
             throw Erro(QStringLiteral("Os registros do pacote não seguem nenhum leiaute "
                                       "conhecido de pacote de preços."));

@@ -67,6 +67,9 @@ public:
     // The refusal of a package that carries sources this installation marks as its own
     // (font_in_referencia "N"): a package never writes them.
     static QString MensagemFontePropria(const QStringList &fontes);
+    // The refusal of a file whose package is of another period than its name gives (a package
+    // renamed, or a file replaced by another of the same name).
+    static QString MensagemPeriodoDoNome(const ChavePacote &nome, const Periodo &pacote);
     // The question about a package older than the newest one applied.
     static QString PerguntaPacoteAntigo(const ChavePacote &pacote, const ChavePacote &ultimo);
 

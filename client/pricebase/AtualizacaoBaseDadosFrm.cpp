@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFormLayout>
@@ -28,11 +29,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -76,9 +79,12 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     m_arquivos->setNameFilterDisables(false);
     ShellListView = new QListView;
     ShellListView->setObjectName(QStringLiteral("ShellListView"));
-    ShellListView->setModel(m_arquivos);
+    LigarEscolha();
+    // Another folder: nothing of it is chosen yet.
     connect(ShellTreeView, &ArvorePastas::pastaEscolhida, this, [this](const QString &pasta) {
         ShellListView->setRootIndex(m_arquivos->setRootPath(pasta));
+        m_escolhido.clear();
+        MostrarEscolha();
     });
     connect(ShellListView, &QListView::doubleClicked, this, [this](const QModelIndex &indice) {
         if (m_arquivos->isDir(indice))
@@ -192,6 +198,64 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     rodape->addWidget(btnCancelar);
     Corpo()->addWidget(pagUpdate, 1);
     Corpo()->addLayout(rodape);
+}
+
+QString TAtualizacaoBaseDadosForm::MensagemPacoteAusente(const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    return QStringLiteral("O pacote %1 não está mais na pasta %2: foi movido, renomeado ou "
+                          "excluído depois de escolhido. Nenhum pacote foi aplicado; escolha na "
+                          "lista o pacote que deseja aplicar.")
+        .arg(arquivo.fileName(), QDir::toNativeSeparators(arquivo.absolutePath()));
+}
+
+// The entry selected in the list is the user's choice when the user selects it (a click, the
+// keys). The list moves its selection too as the folder's listing changes (a removed entry's
+// neighbour is selected): those moves are not a choice, and the list is put back on the choice.
+// The model's "about to" signals are connected before the list's own handlers and its finished
+// ones after (the slots of a signal run in the order they were connected).
+void TAtualizacaoBaseDadosForm::LigarEscolha()
+{
+    const auto mudando = [this] { m_listaMudando = true; };
+    const auto mudou = [this] {
+        m_listaMudando = false;
+        MostrarEscolha();
+    };
+    connect(m_arquivos, &QAbstractItemModel::rowsAboutToBeRemoved, this, mudando);
+    connect(m_arquivos, &QAbstractItemModel::rowsAboutToBeInserted, this, mudando);
+    connect(m_arquivos, &QAbstractItemModel::rowsAboutToBeMoved, this, mudando);
+    connect(m_arquivos, &QAbstractItemModel::layoutAboutToBeChanged, this, mudando);
+    connect(m_arquivos, &QAbstractItemModel::modelAboutToBeReset, this, mudando);
+    ShellListView->setModel(m_arquivos);
+    connect(m_arquivos, &QAbstractItemModel::rowsRemoved, this, mudou);
+    connect(m_arquivos, &QAbstractItemModel::rowsInserted, this, mudou);
+    connect(m_arquivos, &QAbstractItemModel::rowsMoved, this, mudou);
+    connect(m_arquivos, &QAbstractItemModel::layoutChanged, this, mudou);
+    connect(m_arquivos, &QAbstractItemModel::modelReset, this, mudou);
+    QItemSelectionModel *selecao = ShellListView->selectionModel();
+    connect(selecao, &QItemSelectionModel::selectionChanged, this, [this, selecao] {
+        if (m_listaMudando)
+            return;
+        const QModelIndexList selecionadas = selecao->selectedIndexes();
+        m_escolhido
+            = selecionadas.size() == 1 ? m_arquivos->filePath(selecionadas.front()) : QString();
+    });
+}
+
+// The list shows the choice: its entry selected (and current), or none while it is not listed.
+void TAtualizacaoBaseDadosForm::MostrarEscolha()
+{
+    const QModelIndex escolhido
+        = m_escolhido.isEmpty() ? QModelIndex() : m_arquivos->index(m_escolhido);
+    QItemSelectionModel *selecao = ShellListView->selectionModel();
+    const QModelIndexList selecionadas = selecao->selectedIndexes();
+    if (escolhido.isValid() ? selecionadas == QModelIndexList {escolhido} : selecionadas.isEmpty())
+        return;
+    const QScopedValueRollback mudando(m_listaMudando, true);
+    if (escolhido.isValid())
+        selecao->setCurrentIndex(escolhido, QItemSelectionModel::ClearAndSelect);
+    else
+        selecao->clear();
 }
 
 void TAtualizacaoBaseDadosForm::DefinirCertificadosConfiaveis(
@@ -319,12 +383,20 @@ void TAtualizacaoBaseDadosForm::btnOKClick()
         auHTTP->BaixarPacote(m_chave);
         return;
     }
-    const QFileInfo arquivo(m_arquivos->filePath(ShellListView->currentIndex()));
-    if (!ShellListView->currentIndex().isValid()
-        || arquivo.suffix().toUpper() != QLatin1String("VOSK"))
+    // The file the user chose, by its path (never the list's neighbour of one that left the
+    // folder), judged now, not when it was listed: it may have gone or been replaced since. A
+    // file of the same name is the package chosen only when it carries the period of its name
+    // (AtualizarBaseDados refuses it otherwise).
+    const QFileInfo arquivo(m_escolhido);
+    if (m_escolhido.isEmpty() || arquivo.suffix().toUpper() != QLatin1String("VOSK"))
         return;
-    // Judged now, not when it was listed: it may have been replaced since.
     const QString caminho = arquivo.absoluteFilePath();
+    if (!arquivo.exists() && !arquivo.isSymLink()) {
+        m_escolhido.clear();
+        MostrarEscolha();
+        shell::Mensagem(MensagemPacoteAusente(caminho), shell::TipoMensagem::Aviso, shell::BotaoOk);
+        return;
+    }
     if (!EhArquivoComum(caminho))
         throw Erro(MensagemArquivoEspecial(caminho));
     Aplicar([caminho](AtualizacaoBaseDados &a) { return a.AtualizarDoArquivo(caminho); });

@@ -41,6 +41,8 @@ public:
     // The colours of the list's "Selected" column and the text of a row.
     static const QColor CorEfetuada; // light green: "Atualização efetuada"
     static const QColor CorNaoEfetuada; // light red: "Atualização não efetuada"
+    // "&OK" on a package of the list that is no longer in its folder (moved, renamed, deleted).
+    static QString MensagemPacoteAusente(const QString &caminho);
 
     explicit TAtualizacaoBaseDadosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
@@ -77,6 +79,8 @@ private:
     QProgressBar *pbTabela = nullptr;
     DownloadAtualizacao *auHTTP = nullptr;
     void LerPublicacoesLocais();
+    void LigarEscolha();
+    void MostrarEscolha();
     void MostrarLista();
     void DefinirProxy();
     void Habilitar(bool ligado);
@@ -86,6 +90,11 @@ private:
 
     data::ConnectionBroker &m_broker;
     QFileSystemModel *m_arquivos = nullptr;
+    // The entry of "Via Arquivo" the user selected, by its path: what "&OK" applies. Only the
+    // user changes it; while the folder's listing changes (a file removed, added, the list
+    // sorted) the list's moves are not a choice.
+    QString m_escolhido;
+    bool m_listaMudando = false;
     packet::Dataset m_lista;
     QMap<ChavePacote, QDateTime> m_locais; // pubi_dt_atualizacao of the local rows
     ChavePacote m_chave; // the package being downloaded

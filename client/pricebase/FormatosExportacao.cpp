@@ -3,11 +3,11 @@
 #include "client/data/Formato.h"
 #include "core/ArquivoComum.h"
 #include "core/Erro.h"
+#include "core/GravacaoArquivo.h"
 #include "core/Win1252.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace vosk::pricebase {
 
@@ -182,7 +182,7 @@ void GravarTabelaTexto(const QString &caminho, const packet::Dataset &dados,
     FormatoExportacao formato, const std::function<void(qint64 linha)> &aoGravarLinha)
 {
     ExigirDestinoComum(caminho);
-    QSaveFile arquivo(caminho);
+    GravacaoArquivo arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
                        .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));

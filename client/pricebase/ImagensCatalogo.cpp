@@ -36,9 +36,10 @@ qint64 MulDiv(qint64 a, qint64 b, qint64 c)
 
 QImage LerImagem(const QString &arquivo)
 {
-    if (!EhArquivoComum(arquivo))
-        throw Erro(MensagemArquivoEspecial(arquivo));
-    QImageReader leitor(arquivo);
+    // Read from the file judged as it was opened: a listed picture replaced since by a link to a
+    // FIFO is refused, not waited on.
+    const std::unique_ptr<QFile> aberto = AbrirArquivoComum(arquivo);
+    QImageReader leitor(aberto.get());
     QImage imagem = leitor.read();
     if (imagem.isNull())
         throw Erro(QStringLiteral("Não foi possível ler a imagem \"%1\": %2")

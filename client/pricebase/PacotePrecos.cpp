@@ -15,6 +15,7 @@
 #include "core/ArquivoComum.h"
 #include "core/Compressao.h"
 #include "core/Erro.h"
+#include "core/GravacaoArquivo.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -431,7 +431,7 @@ QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote)
 {
     ExigirDestinoComum(caminho);
     const QByteArray bytes = BytesPacote(pacote);
-    QSaveFile arquivo(caminho);
+    GravacaoArquivo arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
         || !arquivo.commit())
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

@@ -167,8 +167,9 @@ QString AdicionarImagem(
     const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo, const QString &origem)
 {
     ExigirSiglaSegura(fonte);
-    if (!EhArquivoComum(origem))
-        throw Erro(MensagemArquivoEspecial(origem));
+    // The picture is read from the file judged as it was opened (a FIFO swapped in meanwhile is
+    // refused, not waited on).
+    const std::unique_ptr<QFile> lido = AbrirArquivoComum(origem);
     const int numero = ProximoNumeroImagem(
         ListarImagens(pasta, tipo, fonte, codigo), PrefixoImagem(tipo, fonte, codigo));
     if (numero == 0)
@@ -176,7 +177,18 @@ QString AdicionarImagem(
                                   "outra.")
                        .arg(MaiorNumero));
     const QString destino = CaminhoImagem(pasta, tipo, fonte, codigo, numero);
-    if (!QDir().mkpath(pasta) || !QFile::copy(origem, destino))
+    // NewOnly: made only where nothing is, a picture or anything else put there meanwhile.
+    QFile copia(destino);
+    bool copiada = QDir().mkpath(pasta) && copia.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (copiada) {
+        const QByteArray bytes = lido->readAll();
+        copiada = lido->error() == QFileDevice::NoError && copia.write(bytes) == bytes.size()
+            && copia.flush();
+        copia.close();
+        if (!copiada)
+            copia.remove();
+    }
+    if (!copiada)
         throw Erro(QStringLiteral("Não foi possível copiar a imagem \"%1\" para \"%2\".")
                        .arg(QDir::toNativeSeparators(origem), QDir::toNativeSeparators(destino)));
     return destino;

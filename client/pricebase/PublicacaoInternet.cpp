@@ -11,8 +11,7 @@
 #include "client/tabelas/TbServicoPreco.h"
 #include "core/ArquivoComum.h"
 #include "core/Erro.h"
-
-#include <QSaveFile>
+#include "core/GravacaoArquivo.h"
 
 namespace vosk::pricebase {
 
@@ -44,7 +43,7 @@ std::vector<const packet::Row *> DoPeriodo(const packet::Dataset &publicacoes, c
 void GravarArquivo(const QString &caminho, const QByteArray &bytes)
 {
     ExigirDestinoComum(caminho);
-    QSaveFile arquivo(caminho);
+    GravacaoArquivo arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
         || !arquivo.commit())
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

@@ -152,17 +152,24 @@ void TServicoForm::pgcComposicaoChange()
 }
 
 // Reopens both compositions on the shown price row, unless they already show it or hold
-// changes not saved yet.
+// changes not saved yet. With no price row shown (a search that found nothing, a service
+// without one) they are closed: the grids show nothing of the service shown before.
 void TServicoForm::CarregarComposicao(bool forcar)
 {
-    if (!ComRegistro() || !cdsPrecos->active() || cdsPrecos->isEmpty())
+    const bool pendente = cdsComposicao->active()
+        && (cdsComposicao->changeCount() > 0 || cdsComposicaoResumo->changeCount() > 0);
+    if (!ComRegistro() || !cdsPrecos->active() || cdsPrecos->isEmpty()) {
+        if (!pendente) {
+            cdsComposicao->close();
+            cdsComposicaoResumo->close();
+        }
+        Recalcular();
         return;
+    }
     const QString fonte = Fonte();
     const qint64 codigo = Codigo();
     const Periodo p = PeriodoMostrado();
     const bool mesmo = ComposicaoCarregada(p);
-    const bool pendente = cdsComposicao->active()
-        && (cdsComposicao->changeCount() > 0 || cdsComposicaoResumo->changeCount() > 0);
     if (pendente || (mesmo && !forcar)) {
         Recalcular();
         return;

@@ -3,6 +3,7 @@
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "core/ArquivoComum.h"
+#include "core/Erro.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,13 +56,16 @@ bool AbreBloco(const QString &linha, const QString &tipoBanco)
 // it is left in place, as a file that can't be opened is.
 QStringList LinhasDoArquivo(const QString &caminho, bool *ok)
 {
-    QFile f(caminho);
-    const bool aberto = EhArquivoComum(caminho) && f.open(QIODevice::ReadOnly);
+    // Judged on what is opened, so a name swapped for a link to a FIFO meanwhile is not waited on.
+    std::unique_ptr<QFile> f;
+    try {
+        f = AbrirArquivoComum(caminho);
+    } catch (const Erro &) { }
     if (ok)
-        *ok = aberto;
-    if (!aberto)
+        *ok = f != nullptr;
+    if (!f)
         return {};
-    QString texto = QString::fromUtf8(f.readAll());
+    QString texto = QString::fromUtf8(f->readAll());
     texto.remove(u'\r');
     QStringList linhas = texto.split(u'\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())

@@ -48,6 +48,20 @@ void PrepararDialogoArquivos(QFileDialog &dialogo)
     dialogo.setFilter(dialogo.filter() | QDir::System);
 }
 
+void IniciarDialogoArquivos(QFileDialog &dialogo, const QString &inicial)
+{
+    if (inicial.isEmpty())
+        return;
+    const QFileInfo info(inicial);
+    if (info.isDir()) {
+        dialogo.setDirectory(inicial);
+        return;
+    }
+    if (QFileInfo(info.absolutePath()).isDir())
+        dialogo.setDirectory(info.absolutePath());
+    dialogo.selectFile(info.fileName());
+}
+
 namespace {
 
 QString Escolher(QFileDialog &dialogo, const QString &filtro)
@@ -72,9 +86,11 @@ QString EscolherArquivoParaAbrir(QWidget *pai, const QString &titulo, const QStr
 QString EscolherArquivoParaSalvar(
     QWidget *pai, const QString &titulo, const QString &sugerido, const QString &filtro)
 {
-    QFileDialog dialogo(pai, titulo, sugerido);
+    QFileDialog dialogo(pai, titulo);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
+    PrepararDialogoArquivos(dialogo);
+    IniciarDialogoArquivos(dialogo, sugerido);
     return Escolher(dialogo, filtro);
 }
 

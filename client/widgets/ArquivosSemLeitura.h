@@ -36,6 +36,11 @@ QFileSystemModel *NovoModeloArquivos(QObject *dono);
 // one can be chosen and the caller refuses it with its reason (core's MensagemArquivoEspecial,
 // MensagemDestinoEspecial) rather than the dialog's button doing nothing.
 void PrepararDialogoArquivos(QFileDialog &dialogo);
+// Where such a dialog starts: the folder `inicial` names, or the folder of the file it names with
+// that file selected, as QFileDialog's constructor takes them; called after
+// PrepararDialogoArquivos. (Built with a start file, a QFileDialog selects it before any provider
+// can be set, and Qt's own provider reads it: /proc/kmsg blocks that read for good.)
+void IniciarDialogoArquivos(QFileDialog &dialogo, const QString &inicial);
 // QFileDialog's getOpenFileName and getSaveFileName with such a dialog; empty: cancelled.
 QString EscolherArquivoParaAbrir(QWidget *pai, const QString &titulo, const QString &filtro);
 QString EscolherArquivoParaSalvar(

@@ -166,10 +166,28 @@ QString Longo(qsizetype n)
     return QString(n, QChar(0x20AC)); // '€', a WIN1252 character of 3 bytes in UTF-8
 }
 
+// The distinct codes a budget row may take: 0 to 32,767 (a SMALLINT) but the total rows' 8888
+// and 9999.
+constexpr qint64 CodigosDistintos = 32766;
+
+// The code of the budget row `i` (from 0): the codes in order, past the total rows' and from 0
+// again after the last.
+qint64 CodigoDaLinha(qint64 i)
+{
+    qint64 c = i % CodigosDistintos;
+    if (c >= 8888)
+        ++c;
+    if (c >= 9999)
+        ++c;
+    return c;
+}
+
 } // namespace
 
-Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo, int periodos)
+Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo, int periodos,
+    std::optional<bool> figurasLargas)
 {
+    const bool largas = figurasLargas.value_or(largo);
     using namespace vosk::budgetio;
     QVariantHash obra = Obra(31);
     const auto texto = [largo](qsizetype n, const char *curto) {
@@ -180,11 +198,13 @@ Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool lar
     // The work's address holds 50 characters.
     obra.insert(QStringLiteral("obra_tx_localizacao"), texto(50, "Rua das Flores, 10"));
     obra.insert(QStringLiteral("obra_tx_observacao"),
-        texto(MaximoCaracteresObservacaoGaruv, "Proposta da contratada"));
+        texto(MaximoCaracteresObservacao, "Proposta da contratada"));
     obra.insert(QStringLiteral("obra_nr_periodo_exec"), periodos);
     // Figures of 9 bytes, a product of two of them within 18 digits.
-    const double grande = largo ? 98765432.12 : 10.5;
-    const double quantidade = largo ? 12345678.1234 : 3;
+    const double grande = largas ? 98765432.12 : 10.5;
+    const double quantidade = largas ? 12345678.1234 : 3;
+    // Shares of a whole: at most 100, every decimal place filled.
+    const double percentual = largas ? 99.87654321 : 10.5;
     const QString descricao = texto(250, "Alvenaria de tijolo");
     const QString unidade = texto(6, "m2");
     const Dataset orcamento
@@ -194,17 +214,18 @@ Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool lar
                                          .arg(grupo, 2, 10, QLatin1Char('0'))
                                          .arg(i % 1000, 3, 10, QLatin1Char('0'))
                   + QStringLiteral("000000");
-              return {i % 32768, numero, QStringLiteral("SINAPI99"),
+              return {CodigoDaLinha(i), numero, QStringLiteral("SINAPI99"),
                   QStringLiteral("C%1").arg(i % 500, 9, 10, QLatin1Char('0')), descricao, unidade,
-                  quantidade, grande, grande, grande, quantidade, QStringLiteral("01001"), 31,
+                  quantidade, grande, grande, grande, percentual, QStringLiteral("01001"), 31,
                   QStringLiteral("S"), QStringLiteral("N"), 1.0};
           });
     const Dataset cronograma
         = MembroDireto(CamposCronogramaGaruv(), linhasCronograma, [&](qint64 i) -> QVariantList {
               // Each budget row in turn, then again in the period before.
-              const qint64 linhas = std::clamp<qint64>(linhasOrcamento, 1, 32768);
-              return {31, i % linhas, periodos - i / linhas % periodos, grande, grande, grande,
-                  double(MaximoSubunidadesCronograma), double(MaximoSubunidadesCronograma)};
+              const qint64 linhas = std::clamp<qint64>(linhasOrcamento, 1, CodigosDistintos);
+              return {31, CodigoDaLinha(i % linhas), periodos - i / linhas % periodos, percentual,
+                  grande, percentual, double(MaximoSubunidadesCronograma),
+                  double(MaximoSubunidadesCronograma)};
           });
     return {
         {QLatin1String(MembroObra), vosk::packet::encodeFile(Membro(CamposObraGaruv(), {obra}))},

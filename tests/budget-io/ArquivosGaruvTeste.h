@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantHash>
 
+#include <optional>
 #include <utility>
 
 // Contractor files made by the tests: the members written with the project's packet writer,
@@ -49,13 +50,17 @@ Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento
 Membros MembrosCompletos(qint64 codigo = 31);
 
 // A large file: `linhasOrcamento` budget rows, groups 01 to 99 of up to 999 items each, every
-// row with a unit, and `linhasCronograma` schedule rows (each budget row in turn, from the last
-// period back) over `periodos` periods (the most by default); 500 compositions. `largo`: every
-// text at its longest in characters of 3 bytes in UTF-8 ('€'), every figure of 9 bytes, the
-// notes at their longest (the widest file of that many rows); otherwise short texts. Past 99,000
-// budget rows the numbers repeat.
+// row with a unit, coded from 0 up past the total rows' codes 8888 and 9999, and
+// `linhasCronograma` schedule rows (each budget row in turn, from the last period back) over
+// `periodos` periods (the most by default); 500 compositions. `largo`: every text at its longest
+// in characters of 3 bytes in UTF-8 ('€'), every figure of 9 bytes, the notes at their longest
+// (the widest file of that many rows); otherwise short texts. Past 99,000 budget rows the
+// numbers repeat, past 32,766 the codes.
+// `figurasLargas`, when given, chooses the figures apart from the texts: ordinary ones (a quantity
+// of 3 at 10.50) keep every product of a calculation within what the system holds.
 Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo = true,
-    int periodos = vosk::budgetio::MaximoPeriodosCronograma);
+    int periodos = vosk::budgetio::MaximoPeriodosCronograma,
+    std::optional<bool> figurasLargas = std::nullopt);
 
 // A ZIP of the members, each enciphered with the password (WIN1252) by `metodo` (a libzip
 // ZIP_EM_ value: traditional PKWARE by default), or not enciphered when the password is empty.

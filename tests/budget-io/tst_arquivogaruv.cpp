@@ -393,8 +393,36 @@ void TstArquivoGaruv::recusado_data()
         Zip(ComOrcamento({{"01000000000", 1, {}},
                 {"01001000000", 2, {{QStringLiteral("orca_pr_item"), -10.0}}}}),
             Senha()),
-        QStringLiteral("em orca_pr_item o valor -10, e o percentual do item no orçamento não pode "
-                       "ser menor que 0."));
+        QStringLiteral("em orca_pr_item o valor -10, e o percentual do item no orçamento vai de 0 "
+                       "a 100."));
+    linha("an item's share of 1,000,000",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_pr_item"), 1e6}}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_pr_item o valor 1000000, "
+                       "e o percentual do item no orçamento vai de 0 a 100."));
+    linha("a group's share of 100.01",
+        Zip(ComOrcamento({{"01000000000", 1,
+                              {{QStringLiteral("orca_sg_unidade"), QString()},
+                                  {QStringLiteral("orca_pr_item"), 100.01}}},
+                {"01001000000", 2, {}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_pr_item o valor 100.01"));
+    // The schedule keeps codes 8888 and 9999 for the total rows it stores for every work.
+    for (const int codigo : {8888, 9999})
+        QTest::newRow(qPrintable(QStringLiteral("a budget row of code %1").arg(codigo)))
+            << Zip(ComOrcamento({{"01000000000", 1, {}}, {"01001000000", 2, {}},
+                       {"01002000000", codigo, {}}}),
+                   Senha())
+            << Senha() << l.arquivo << l.membro << l.celulas << l.linhasOrcamento
+            << l.linhasCronograma
+            << QStringLiteral("seu membro Orcamento.dat traz na linha 3, em orca_cd_item o código "
+                              "%1, e os códigos 8888 e 9999 são os das linhas de total do "
+                              "cronograma (\"TOTAL SIMPLES\" e \"TOTAL ACUMULADO\"), que o "
+                              "cronograma de cada obra guarda em cada período: nenhuma linha do "
+                              "orçamento pode tê-los.")
+                   .arg(codigo);
+
     linha("an item's index of -1",
         Zip(ComOrcamento({{"01000000000", 1, {}},
                 {"01001000000", 2, {{QStringLiteral("orca_qn_indice"), -1.0}}}}),
@@ -403,7 +431,15 @@ void TstArquivoGaruv::recusado_data()
                        "0."));
     linha("a schedule share of -50", Zip(ComCronograma("cron_pr_periodo", -50.0), Senha()),
         QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_pr_periodo o valor -50, "
-                       "e o percentual executado no período não pode ser menor que 0."));
+                       "e o percentual executado no período vai de 0 a 100."));
+    linha("a schedule share of 1,000,000", Zip(ComCronograma("cron_pr_periodo", 1e6), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_pr_periodo o valor "
+                       "1000000, e o percentual executado no período vai de 0 a 100."));
+    linha("a share of the work of 100.5", Zip(ComCronograma("cron_pr_obra", 100.5), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_pr_obra o valor 100.5, "
+                       "e o percentual da obra no período vai de 0 a 100."));
+    linha("a share of the work of -0.01", Zip(ComCronograma("cron_pr_obra", -0.01), Senha()),
+        QStringLiteral("em cron_pr_obra o valor -0.01, e o percentual da obra"));
     linha("a schedule value of -50", Zip(ComCronograma("cron_vl_periodo", -50.0), Senha()),
         QStringLiteral("em cron_vl_periodo o valor -50, e o valor executado no período não pode "
                        "ser menor que 0."));
@@ -447,13 +483,13 @@ void TstArquivoGaruv::recusado_data()
                                     << QStringLiteral("seu membro Orcamento.dat tem 5 linhas de 16 "
                                                       "colunas, acima do que um orçamento pode "
                                                       "trazer.");
-    QTest::newRow("more budget rows than one request carries")
+    QTest::newRow("more budget rows than an undertaking holds")
         << bom << Senha() << l.arquivo << l.membro << l.celulas << qint64(4) << l.linhasCronograma
         << QStringLiteral("seu membro Orcamento.dat traz 5 linhas, e um arquivo de orçamento de "
-                          "contratada traz até 4: o empreendimento que ele forma é gravado de uma "
-                          "só vez, numa só mensagem ao servidor, e com mais linhas ela passaria "
-                          "do que o servidor recebe.");
-    QTest::newRow("more schedule rows than one request carries")
+                          "contratada traz até 4: o empreendimento que ele forma é calculado ao "
+                          "ser aberto e gravado de uma só vez, numa só mensagem ao servidor, com "
+                          "cada linha calculada.");
+    QTest::newRow("more schedule rows than a schedule holds")
         << bom << Senha() << l.arquivo << l.membro << l.celulas << l.linhasOrcamento << qint64(1)
         << QStringLiteral("seu membro Cronograma.dat traz 2 linhas, e um arquivo de orçamento de "
                           "contratada traz até 1:");

@@ -21,6 +21,8 @@ class TstLimitesTroca : public QObject
 private slots:
     void limites_data();
     void limites();
+    void percentuais_data();
+    void percentuais();
     void digitosNumeric_data();
     void digitosNumeric();
     void codigoLivre_data();
@@ -68,6 +70,14 @@ void TstLimitesTroca::limites_data()
            "cronograma, vai de 1 a 999.";
     QTest::newRow("a work of -5 periods") << o << periodosObra << QVariant(-5) << "o valor -5";
     QTest::newRow("a work's count empty") << o << periodosObra << QVariant() << QString();
+    const QString codigoObra = QStringLiteral("obra_nr_codigo");
+    QTest::newRow("work 99") << o << codigoObra << QVariant(99) << QString();
+    QTest::newRow("work 100")
+        << o << codigoObra << QVariant(100)
+        << "a linha 1 da tabela qryEmpreendimentoObra traz na coluna obra_nr_codigo o valor 100, "
+           "e o código da obra vai de 1 a 99.";
+    QTest::newRow("work 0") << o << codigoObra << QVariant(0) << "o valor 0, e o código da obra";
+    QTest::newRow("a work's code empty") << o << codigoObra << QVariant() << "um valor em branco";
     const QString periodo = QStringLiteral("cron_nr_periodo");
     const QString duracao = QStringLiteral("cron_nr_duracao");
     QTest::newRow("schedule period 999") << c << periodo << QVariant(999) << QString();
@@ -99,10 +109,14 @@ void TstLimitesTroca::limites_data()
     QTest::newRow("schedule share -50")
         << c << percentual << QVariant::fromValue(Decimal {-5000, 2})
         << "a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na coluna "
-           "cron_pr_execucao o valor -50.00, e o percentual executado no período não pode ser "
-           "menor que 0.";
+           "cron_pr_execucao o valor -50.00, e o percentual executado no período vai de 0 a 100.";
     QTest::newRow("schedule share -0.01")
         << c << percentual << QVariant(-0.01) << "o valor -0.01, e o percentual executado";
+    QTest::newRow("schedule share 100.01")
+        << c << percentual << QVariant::fromValue(Decimal {10001, 2})
+        << "o valor 100.01, e o percentual executado no período vai de 0 a 100.";
+    QTest::newRow("schedule share 1,000,000")
+        << c << percentual << QVariant(1e6) << "o valor 1000000, e o percentual executado";
     QTest::newRow("a deduction's schedule value")
         << c << QStringLiteral("cron_vl_execucao") << QVariant(-625.0) << QString();
 }
@@ -114,16 +128,16 @@ void TstLimitesTroca::limites()
     QFETCH(QString, campo);
     QFETCH(QVariant, valor);
     QFETCH(QString, motivo);
-    QVariantHash registro {{QStringLiteral("peri_nr_ano"), 2024},
-        {QStringLiteral("peri_nr_mes"), 2}, {QStringLiteral("empr_nr_periodo_cronograma"), 6},
-        {QStringLiteral("cron_nr_periodo"), 1}, {QStringLiteral("cron_nr_inicio"), 1},
-        {QStringLiteral("cron_nr_duracao"), 30}};
+    QVariantHash registro {{QStringLiteral("obra_nr_codigo"), 1},
+        {QStringLiteral("peri_nr_ano"), 2024}, {QStringLiteral("peri_nr_mes"), 2},
+        {QStringLiteral("empr_nr_periodo_cronograma"), 6}, {QStringLiteral("cron_nr_periodo"), 1},
+        {QStringLiteral("cron_nr_inicio"), 1}, {QStringLiteral("cron_nr_duracao"), 30}};
     registro.insert(campo, valor);
     const QList<LimiteCampo> limites = tabela == QLatin1String("tb_empreendimento")
         ? LimitesEmpreendimentoTroca()
         : tabela == QLatin1String("qryEmpreendimentoObra")
         ? LimitesObraTroca() + FigurasObraTroca()
-        : LimitesCronogramaTroca() + FigurasCronogramaTroca();
+        : LimitesCronogramaTroca() + FigurasCronogramaTroca(LinhaCronogramaTroca::Item, false);
     const QString onde
         = tabela.endsWith(QLatin1String("Cronograma")) ? QStringLiteral(" da obra 01") : QString();
     const QString recusa = ForaDosLimitesTabela(registro, limites, tabela, 1, onde);
@@ -131,6 +145,88 @@ void TstLimitesTroca::limites()
         QCOMPARE(recusa, QString());
     else
         QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+void TstLimitesTroca::percentuais_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<int>("linha"); // a LinhaCronogramaTroca, or -1 for a budget row
+    QTest::addColumn<bool>("deducao"); // the work carries a deduction
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("faixa"); // the refusal's range; empty: accepted
+    const QString execucao = QStringLiteral("cron_pr_execucao");
+    const QString obra = QStringLiteral("cron_pr_obra");
+    const QString item = QStringLiteral("orca_pr_item");
+    const int i = int(LinhaCronogramaTroca::Item), g = int(LinhaCronogramaTroca::Grupo),
+              t = int(LinhaCronogramaTroca::Total), o = -1;
+    const auto d = [](qint64 unidades) { return QVariant::fromValue(Decimal {unidades, 2}); };
+    // Typed in the grid: a share of the row's value, never past it.
+    QTest::newRow("an item's share of 100") << execucao << i << false << d(10000) << QString();
+    QTest::newRow("an item's share of 100.01")
+        << execucao << i << false << d(10001)
+        << "o percentual executado no período vai de 0 a 100.";
+    QTest::newRow("a deduction's share of 100.01")
+        << execucao << i << true << d(10001) << "vai de 0 a 100.";
+    QTest::newRow("an item's share of 1,000,000 beside a deduction")
+        << execucao << i << true << d(100000000) << "vai de 0 a 100.";
+    QTest::newRow("an item's share of -0.01 beside a deduction")
+        << execucao << i << true << d(-1) << "vai de 0 a 100.";
+    // Computed: the rounding of the parts given to one of them.
+    QTest::newRow("a group's share of -1.83 (its residue over 600 periods)")
+        << execucao << g << false << d(-183) << QString();
+    QTest::newRow("a group's share of 100.01")
+        << execucao << g << false << d(10001)
+        << "o percentual executado no período vai de -100 a 100.";
+    QTest::newRow("a group's share of -100.01")
+        << execucao << g << false << d(-10001) << "vai de -100 a 100.";
+    QTest::newRow("a group's share of 200 beside a deduction")
+        << execucao << g << true << d(20000) << QString();
+    QTest::newRow("a row's share of the work of -0.80 (its BDI above the work's)")
+        << obra << i << false << d(-80) << QString();
+    QTest::newRow("a row's share of the work of -50")
+        << obra << i << false << d(-5000) << QString();
+    QTest::newRow("a row's share of the work of 1,000,000")
+        << obra << i << false << QVariant(1e6)
+        << "o valor 1000000, e o percentual da obra no período vai de -100 a 100.";
+    QTest::newRow("a total row's share of the work of 100")
+        << obra << t << false << d(10000) << QString();
+    QTest::newRow("a total row's share of the work of 101")
+        << obra << t << false << d(10100) << "vai de -100 a 100.";
+    QTest::newRow("a total row's share of -150 beside a deduction")
+        << obra << t << true << d(-15000) << QString();
+    QTest::newRow("a budget row's share of -0.08 (the first item's residue)")
+        << item << o << false << QVariant::fromValue(Decimal {-800, 4}) << QString();
+    QTest::newRow("a budget row's share of 1,000,000")
+        << item << o << false << QVariant::fromValue(Decimal {10000000000, 4})
+        << "a linha 1 da tabela qryEmpreendimentoObraOrcamento da obra 01 traz na coluna "
+           "orca_pr_item o valor 1000000.0000, e o percentual do item no orçamento vai de -100 a "
+           "100.";
+    QTest::newRow("a budget row's share of 200 beside a deduction")
+        << item << o << true << QVariant::fromValue(Decimal {2000000, 4}) << QString();
+    QTest::newRow("a deduction's own share of -100")
+        << item << o << true << QVariant::fromValue(Decimal {-1000000, 4}) << QString();
+}
+
+// The shares of an exchange file held as this system's budgets hold them: a typed one to its
+// row's value, a computed one to what its rounding gives, none in a work with a deduction.
+void TstLimitesTroca::percentuais()
+{
+    QFETCH(QString, campo);
+    QFETCH(int, linha);
+    QFETCH(bool, deducao);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, faixa);
+    const QList<LimiteCampo> limites = linha < 0
+        ? FigurasOrcamentoTroca(deducao)
+        : FigurasCronogramaTroca(LinhaCronogramaTroca(linha), deducao);
+    const QString tabela = linha < 0 ? QStringLiteral("qryEmpreendimentoObraOrcamento")
+                                     : QStringLiteral("qryEmpreendimentoObraCronograma");
+    const QString recusa
+        = ForaDosLimitesTabela({{campo, valor}}, limites, tabela, 1, QStringLiteral(" da obra 01"));
+    if (faixa.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(faixa), qPrintable(recusa));
 }
 
 void TstLimitesTroca::digitosNumeric_data()

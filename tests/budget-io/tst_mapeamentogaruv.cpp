@@ -296,7 +296,16 @@ void TstMapeamentoGaruv::limites_data()
     QTest::newRow("a schedule share -50")
         << QStringLiteral("cron_pr_periodo") << QVariant(-50.0)
         << "seu membro Cronograma.dat traz na linha 2, em cron_pr_periodo o valor -50, e o "
-           "percentual executado no período não pode ser menor que 0.";
+           "percentual executado no período vai de 0 a 100.";
+    QTest::newRow("a schedule share 100")
+        << QStringLiteral("cron_pr_periodo") << QVariant(100.0) << QString();
+    QTest::newRow("a schedule share 100.01")
+        << QStringLiteral("cron_pr_periodo") << QVariant(100.01)
+        << "em cron_pr_periodo o valor 100.01, e o percentual executado no período vai de 0 a "
+           "100.";
+    QTest::newRow("a schedule share of the work 100.5")
+        << QStringLiteral("cron_pr_obra") << QVariant(100.5)
+        << "em cron_pr_obra o valor 100.5, e o percentual da obra no período vai de 0 a 100.";
     QTest::newRow("a schedule value -50")
         << QStringLiteral("cron_vl_periodo") << QVariant(-50.0)
         << "em cron_vl_periodo o valor -50, e o valor executado no período";
@@ -377,8 +386,12 @@ void TstMapeamentoGaruv::limitesOrcamento_data()
         << total << QVariant(-625.0) << QString() << "em orca_vl_total o valor -625";
     QTest::newRow("an item's share -10")
         << QStringLiteral("orca_pr_item") << QVariant(-10.0) << m2
-        << "em orca_pr_item o valor -10, e o percentual do item no orçamento não pode ser menor "
-           "que 0.";
+        << "em orca_pr_item o valor -10, e o percentual do item no orçamento vai de 0 a 100.";
+    QTest::newRow("an item's share 100")
+        << QStringLiteral("orca_pr_item") << QVariant(100.0) << m2 << QString();
+    QTest::newRow("an item's share 1,000,000")
+        << QStringLiteral("orca_pr_item") << QVariant(1e6) << m2
+        << "em orca_pr_item o valor 1000000, e o percentual do item no orçamento vai de 0 a 100.";
     QTest::newRow("an item's index -1")
         << QStringLiteral("orca_qn_indice") << QVariant(-1.0) << m2
         << "em orca_qn_indice o valor -1, e o índice do item não pode ser menor que 0.";

@@ -15,10 +15,12 @@
 #include "packet/PacketVariant.h"
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
+#include "remote/Servidor.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget-io/EmpreendimentoCompleto.h"
 #include "tests/budget/ServidorOrcamento.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,8 @@ private slots:
     void arquivoRuimPeloCaminho();
     void requisicaoMedida_data();
     void requisicaoMedida();
+    void requisicaoPeloLimiteDoServidor_data();
+    void requisicaoPeloLimiteDoServidor();
     void codigoEscritoComoReal_data();
     void codigoEscritoComoReal();
     void garuvCodigoLivre();
@@ -149,10 +153,17 @@ void TstTrocaEmpreendimento::exportarELerDeVolta()
     QVERIFY(ExportarEmpreendimento(*m_broker, 7, caminho));
     QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
 
-    const Dataset guardado = LerEmpreendimento(*m_broker, 7);
+    Dataset guardado = LerEmpreendimento(*m_broker, 7);
     Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
-    // The undertaking as stored, and beside it its company.
+    // The undertaking as stored, but for its save counter, the database's own; beside it its
+    // company.
     const std::optional<Dataset> empresa = SepararEmpresa(lido);
+    QCOMPARE(lido.indexOf(QStringLiteral("empr_nr_versao")), -1);
+    const int contador = guardado.indexOf(QStringLiteral("empr_nr_versao"));
+    QVERIFY(contador >= 0);
+    guardado.fields.removeAt(contador);
+    for (packet::Row &r : guardado.rows)
+        r.erase(r.begin() + contador);
     QCOMPARE(lido, guardado);
     QVERIFY(empresa);
     QCOMPARE(empresa->rows.size(), size_t(1));
@@ -205,6 +216,16 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         alterar(d);
         return packet::encodeFile(d);
     };
+    // One value of a work's nested table changed (`obra` and `linha` from 0).
+    const auto naObra = [&](size_t obra, const char *tabela, size_t linha, const char *coluna,
+                            const Value &valor) {
+        return alterado([=](Dataset &d) {
+            Celula(Aninhado(Aninhado(d, 0, "qryEmpreendimentoObra"), obra, tabela), linha, coluna)
+                = valor;
+        });
+    };
+    const char *const cronograma = "qryEmpreendimentoObraCronograma";
+    const char *const orcamento = "qryEmpreendimentoObraOrcamento";
 
     linha("truncated", bytes.left(bytes.size() - 10),
         QStringLiteral("O arquivo está corrompido ou foi alterado depois de gravado"));
@@ -315,19 +336,13 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
                        "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra"));
-    linha("a duration of -1,000,000,000", alterado([](Dataset &d) {
-        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
-        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
-            = qint64(-1000000000);
-    }),
+    linha("a duration of -1,000,000,000",
+        naObra(0, cronograma, 0, "cron_nr_duracao", qint64(-1000000000)),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                        "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do período "
                        "vai de 0 a 9999."));
-    linha("a duration of 2,147,483,647", alterado([](Dataset &d) {
-        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
-        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
-            = qint64(2147483647);
-    }),
+    linha("a duration of 2,147,483,647",
+        naObra(0, cronograma, 0, "cron_nr_duracao", qint64(2147483647)),
         QStringLiteral("cron_nr_duracao o valor 2147483647, e a duração"));
     linha("a money value of 19 digits", alterado([](Dataset &d) {
         Celula(d, 0, "empr_vl_faturamento") = Decimal {1'000'000'000'000'000'000, 2};
@@ -363,7 +378,54 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                        "coluna cron_pr_execucao o valor -50.00, e o percentual executado no "
-                       "período não pode ser menor que 0."));
+                       "período vai de 0 a 100."));
+    linha("a schedule share of 1,000,000",
+        naObra(0, cronograma, 0, "cron_pr_execucao", Decimal {100000000, 2}),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_execucao o valor 1000000.00, e o percentual executado no "
+                       "período vai de 0 a 100."));
+    linha("a share of the work of 1,000,000 in a period",
+        naObra(0, cronograma, 0, "cron_pr_obra", Decimal {100000000, 2}),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_obra o valor 1000000.00, e o percentual da obra no período "
+                       "vai de -100 a 100."));
+    linha("a budget row's share of 1,000,000",
+        naObra(1, orcamento, 1, "orca_pr_item", Decimal {10000000000, 4}),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02 traz na "
+                       "coluna orca_pr_item o valor 1000000.0000, e o percentual do item no "
+                       "orçamento vai de -100 a 100."));
+    linha("a budget row of code 8888", naObra(1, orcamento, 1, "orca_nr_codigo", qint64(8888)),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02 traz na "
+                       "coluna orca_nr_codigo o código 8888, e os códigos 8888 e 9999 são os das "
+                       "linhas de total do cronograma (\"TOTAL SIMPLES\" e \"TOTAL ACUMULADO\"), "
+                       "que o cronograma de cada obra guarda em cada período: nenhuma linha do "
+                       "orçamento pode tê-los."));
+    linha("a budget row of code 9999 and its schedule row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento"), 1, "orca_nr_codigo")
+            = qint64(9999);
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
+            = qint64(9999);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 01 traz na "
+                       "coluna orca_nr_codigo o código 9999, e os códigos 8888 e 9999"));
+    linha("notes of 65,537 characters",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_tx_observacao") = QString(65537, u'x'); }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_tx_observacao um "
+                       "texto de 65537 caracteres, e as observações de um empreendimento trazem "
+                       "até 65536."));
+    linha("a work's notes of 65,537 characters", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_tx_observacao")
+            = QString(65537, u'€').toUtf8();
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_tx_observacao um texto de 65537 caracteres, e as observações de uma "
+                       "obra trazem até 65536."));
+    linha("a work of code 100", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_codigo") = qint64(100);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna obra_nr_codigo o "
+                       "valor 100, e o código da obra vai de 1 a 99."));
     linha("a schedule row of no budget row", alterado([](Dataset &d) {
         Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
         Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
@@ -466,6 +528,91 @@ void TstTrocaEmpreendimento::requisicaoMedida()
                     DeltaImportacaoEmpreendimento(fonte, campos, codigo, agora))),
                 0, QString()}));
     QCOMPARE(TamanhoRequisicaoImportacao(tabela, campos, codigo, agora), qint64(quadro.size()));
+}
+
+void TstTrocaEmpreendimento::requisicaoPeloLimiteDoServidor_data()
+{
+    QTest::addColumn<bool>("garuv"); // a contractor file, else an exchange file
+    QTest::addColumn<qint64>("margem"); // the server's limit less the import's request
+    QTest::newRow("exchange file, the server's limit a byte under its request")
+        << false << qint64(-1);
+    QTest::newRow("exchange file, the server's limit just above it") << false << qint64(16);
+    QTest::newRow("contractor file, the server's limit a byte under its request")
+        << true << qint64(-1);
+    QTest::newRow("contractor file, the server's limit just above it") << true << qint64(16);
+}
+
+// Both readers hold what they would import to the request limit the server is configured with,
+// told at the login, not to the default: a file whose import's request (the ApplyUpdates that
+// stores it, under the widest code) passes it is refused with the limit and what to do; one
+// within it is read. Each file is well within the default.
+void TstTrocaEmpreendimento::requisicaoPeloLimiteDoServidor()
+{
+    using namespace garuv_teste;
+    QFETCH(bool, garuv);
+    QFETCH(qint64, margem);
+    QString caminho;
+    Dataset fonte; // as the reader gives it under the default limit
+    if (garuv) {
+        caminho = m_pasta.filePath(QStringLiteral("limite.grv"));
+        Gravar(caminho, Zip(MembrosGrandes(200, 400, true, 2), Senha()));
+        fonte = CarregarArquivoGaruv(*m_broker, caminho, Senha(), false);
+    } else {
+        Dataset d;
+        QString erro;
+        QVERIFY(packet::decodeDataset(
+            packet::encodeDataset(LerEmpreendimento(*m_broker, 7)), &d, &erro));
+        AnexarEmpresa(*m_broker, d);
+        Dataset &orcamento = Aninhado(
+            Aninhado(d, 0, "qryEmpreendimentoObra"), 0, "qryEmpreendimentoObraOrcamento");
+        for (int i = 0; i < 200; ++i) {
+            orcamento.rows.push_back(orcamento.rows.back());
+            Celula(orcamento, orcamento.rows.size() - 1, "orca_nr_codigo") = qint64(100 + i);
+            Celula(orcamento, orcamento.rows.size() - 1, "orca_tx_descricao") = QString(250, u'€');
+        }
+        caminho = m_pasta.filePath(QStringLiteral("EMP00007.VSK"));
+        Gravar(caminho, packet::encodeFile(d));
+        fonte = LerArquivoEmpreendimento(caminho, m_campos);
+    }
+    const qint64 corpo
+        = remote::montarQuadro(
+              remote::montarRequisicao(QStringLiteral("ApplyUpdates"),
+                  {QStringLiteral("dspEmpreendimento"),
+                      remote::valorPacote(packet::encodeDelta(
+                          DeltaImportacaoEmpreendimento(fonte, CamposEmpreendimento(*m_broker),
+                              MaiorCodigoEmpreendimento, QDateTime::currentDateTime()))),
+                      0, QString()}))
+              .size()
+        - remote::TamanhoCabecalho;
+    const qint64 limite = corpo + margem;
+
+    // The server configured so, for the connections made from now on.
+    m_srv->servidor().servidor().definirLimiteRequisicao(limite);
+    const auto restaurar = qScopeGuard([this] {
+        m_srv->servidor().servidor().definirLimiteRequisicao(remote::LimitePadraoRequisicao);
+    });
+    const std::unique_ptr<data::ConnectionBroker> broker
+        = m_srv->entrar(QStringLiteral("orcamentista"));
+    QCOMPARE(broker->limiteRequisicao(), limite);
+    const QString antes = m_srv->servidor().impressao();
+    QString recusa;
+    try {
+        const Dataset lido = garuv ? CarregarArquivoGaruv(*broker, caminho, Senha(), false)
+                                   : LerArquivoEmpreendimento(*broker, caminho);
+        QCOMPARE(lido.rows.size(), size_t(1));
+    } catch (const Erro &e) {
+        recusa = e.mensagem();
+    }
+    if (margem >= 0) {
+        QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
+    } else {
+        for (const QString &trecho :
+            {QStringLiteral("não pode ser importado: o empreendimento que ele traz é gravado de "
+                            "uma só vez"),
+                QStringLiteral("acima dos %1 bytes").arg(limite), QStringLiteral("MaxRequisicao=")})
+            QVERIFY2(recusa.contains(trecho), qPrintable(recusa));
+    }
+    QCOMPARE(m_srv->servidor().impressao(), antes);
 }
 
 void TstTrocaEmpreendimento::codigoEscritoComoReal_data()
@@ -606,11 +753,12 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
 void TstTrocaEmpreendimento::garuvMaiorCabeNumaRequisicao()
 {
     using namespace garuv_teste;
-    // Its schedule of every budget row over the most periods a work's schedule then holds.
-    const QByteArray zip
-        = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv, MaximoLinhasCronogramaGaruv, true,
-                  int(MaximoCelulasCronograma / MaximoLinhasOrcamentoGaruv)),
-            Senha());
+    // Its schedule of every budget row over the most periods its schedule then holds.
+    const qint64 periodos = MaximoCelulasCronograma
+        / ContarCelulasCronograma({{MaximoLinhasOrcamentoGaruv, 1}}, 1).total();
+    const QByteArray zip = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv,
+                                   MaximoLinhasOrcamentoGaruv * periodos, true, int(periodos)),
+        Senha());
     const QDateTime agora = QDateTime::currentDateTime();
     QByteArray quadro;
     {

@@ -11,10 +11,11 @@
 using namespace vosk;
 using vosk::packet::Value;
 
-ServidorOrcamento::ServidorOrcamento()
+ServidorOrcamento::ServidorOrcamento(const QString &secaoServidor)
 {
     try {
-        m_srv = std::make_unique<ServidorDeTeste>(fixtures::BancoModeloBasePequena());
+        m_srv
+            = std::make_unique<ServidorDeTeste>(fixtures::BancoModeloBasePequena(), secaoServidor);
     } catch (const std::exception &e) {
         m_erro = QString::fromUtf8(e.what());
         return;

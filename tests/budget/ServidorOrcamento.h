@@ -17,7 +17,9 @@ class ConnectionBroker;
 class ServidorOrcamento
 {
 public:
-    ServidorOrcamento();
+    // `secaoServidor`: the lines of section [SERVIDOR] of its vosk_svr.ini (ServidorDeTeste).
+    explicit ServidorOrcamento(
+        const QString &secaoServidor = QString::fromLatin1(ServidorDeTeste::SecaoTolerante));
 
     bool pronto() const { return m_srv && m_srv->pronto(); }
     QString erro() const { return m_erro.isEmpty() && m_srv ? m_srv->erro() : m_erro; }

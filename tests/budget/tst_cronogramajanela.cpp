@@ -171,6 +171,8 @@ private slots:
     void cronogramaDeEmpreiteira();
     void cronogramaDeValorZero();
     void codigosDosTotaisReservados();
+    void linhaDigitadaAntesDoCronograma_data();
+    void linhaDigitadaAntesDoCronograma();
     void pesquisaDoCodigoDaComposicao();
 
 private:
@@ -630,6 +632,49 @@ void TstCronogramaJanela::codigosDosTotaisReservados()
                    "tb_empreendimento_obra_cron WHERE empr_nr_codigo = 74 ORDER BY 1, 2"),
         QStringList({"1 1 1375.00 100.00", "8887 1 625.00 45.45", "8888 1 1375.00 100.00",
             "8889 1 750.00 54.55", "9999 1 1375.00 100.00"}));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A quantity typed and the row left open, then a schedule page turned to: the row is posted as
+// leaving it would, its group's total and the work's follow it (the build's quiet walk over the
+// works posted it without them).
+void TstCronogramaJanela::linhaDigitadaAntesDoCronograma_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("pagina");
+    QTest::newRow("cronograma do empreendimento") << 75 << int(Qt::Key_4);
+    QTest::newRow("cronograma da obra") << 76 << int(Qt::Key_9);
+}
+
+void TstCronogramaJanela::linhaDigitadaAntesDoCronograma()
+{
+    QFETCH(int, codigo);
+    QFETCH(int, pagina);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Linha aberta %1").arg(codigo);
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Fundações"}, {2, "01001000000", "Estaca", "m", 10, 50},
+            {3, "02000000000", "Estrutura"}, {4, "02001000000", "Pilar", "m3", 4, 300}});
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(descricao);
+    j->navegar(Qt::Key_6);
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    clicarCelula(g, linhaComTexto(g, QStringLiteral("orca_tx_descricao"), QStringLiteral("Pilar")),
+        QStringLiteral("orca_qn_quantidade_unico"));
+    digitarCelula(g, QStringLiteral("orca_qn_quantidade_unico"), QStringLiteral("5"));
+    QCOMPARE(j->conjunto("cdsOrcamento")->state(), data::DataSetState::Edit);
+    j->navegar(Qt::Key(pagina));
+    j->navegar(Qt::Key_6);
+    const int grupo = linhaComTexto(g, QStringLiteral("orca_nr_item"), QStringLiteral("02"));
+    QCOMPARE(g->model()
+                 ->index(grupo, g->colunaDoCampo(QStringLiteral("orca_vl_total_custo_unico")))
+                 .data()
+                 .toString(),
+        QStringLiteral("1.500,00"));
+    QCOMPARE(j->rotulo("lblTotaisObra")->text(),
+        QStringLiteral("Custo Direto da Obra  <b>2.000,00</b>"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 

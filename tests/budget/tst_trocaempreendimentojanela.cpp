@@ -627,15 +627,18 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
             }
         });
     };
-    QTest::newRow("a work's schedule past what a work's holds")
-        << cronograma(999, 263, false)
-        << QStringLiteral("o cronograma da obra 01 teria 262737 células (263 linhas do orçamento "
-                          "em 999 períodos), e o cronograma de uma obra vai até 262144 células");
-    QTest::newRow("the undertaking's schedule past what an undertaking's holds")
+    QTest::newRow("a work's schedule past what a schedule holds")
+        << cronograma(999, 95, false)
+        << QStringLiteral("o cronograma do empreendimento teria 197806 células: 96907 nas linhas "
+                          "que cada uma de suas 2 obras guarda (cada linha do orçamento e as duas "
+                          "linhas de total, em cada período da obra) e 100899 na grade do "
+                          "empreendimento (uma linha por obra, por linha do orçamento e as duas de "
+                          "total, em cada um de seus 999 períodos); o cronograma de um "
+                          "empreendimento vai até 196608 células");
+    QTest::newRow("the undertaking's grid past what a schedule holds")
         << cronograma(1, 263, true)
-        << QStringLiteral("o cronograma do empreendimento teria 262737 células (263 linhas do "
-                          "orçamento em 999 períodos), e o cronograma de um empreendimento vai "
-                          "até 262144 células");
+        << QStringLiteral("o cronograma do empreendimento teria 267000 células: 267 nas linhas que "
+                          "cada uma de suas 2 obras guarda");
     // One period: the schedule's cells within their bound, the budget rows just past theirs.
     QTest::newRow("more budget rows than an undertaking holds")
         << fundo([](packet::Dataset &d) {
@@ -650,14 +653,43 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
                }
                packet::Dataset &orcamento = aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
                const size_t codigo = size_t(orcamento.indexOf(QStringLiteral("orca_nr_codigo")));
-               while (orcamento.rows.size() + outras < 32769) {
+               while (orcamento.rows.size() + outras < 6145) {
                    packet::Row r = orcamento.rows.front();
-                   r[codigo] = qint64(1000 + orcamento.rows.size());
+                   r[codigo] = qint64(10000 + orcamento.rows.size());
                    orcamento.rows.push_back(std::move(r));
                }
            })
-        << QStringLiteral("as obras do empreendimento trazem 32769 linhas de orçamento, e um "
-                          "empreendimento vai até 32768");
+        << QStringLiteral("as obras do empreendimento trazem 6145 linhas de orçamento, e um "
+                          "empreendimento vai até 6144");
+    QTest::newRow("a budget row of code 8888")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 1,
+                          "qryEmpreendimentoObraOrcamento"),
+                   1, "orca_nr_codigo")
+                   = qint64(8888);
+           })
+        << QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02 traz na "
+                          "coluna orca_nr_codigo o código 8888, e os códigos 8888 e 9999 são os "
+                          "das linhas de total do cronograma (\"TOTAL SIMPLES\" e \"TOTAL "
+                          "ACUMULADO\"), que o cronograma de cada obra guarda em cada período: "
+                          "nenhuma linha do orçamento pode tê-los.");
+    QTest::newRow("a schedule share of 1,000,000")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 0,
+                          "qryEmpreendimentoObraCronograma"),
+                   0, "cron_pr_execucao")
+                   = Decimal {100000000, 2};
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                          "coluna cron_pr_execucao o valor 1000000.00, e o percentual executado no "
+                          "período vai de 0 a 100.");
+    QTest::newRow("notes of 65,537 characters")
+        << fundo([](packet::Dataset &d) {
+               celula(d, 0, "empr_tx_observacao") = QString(65537, u'x');
+           })
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_tx_observacao "
+                          "um texto de 65537 caracteres, e as observações de um empreendimento "
+                          "trazem até 65536.");
     QTest::newRow("a value of 19 digits")
         << alterado("empr_vl_faturamento", packet::FieldType::Numeric,
                Decimal {1'000'000'000'000'000'000, 2})
@@ -700,7 +732,7 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
                    = QString(250, u'€');
                const size_t codigo = size_t(linhas.indexOf(QStringLiteral("orca_nr_codigo")));
                for (qint64 i = 0; i < 80000; ++i) {
-                   modelo[codigo] = 1000 + i;
+                   modelo[codigo] = 10000 + i;
                    linhas.rows.push_back(modelo);
                }
            })
@@ -1142,17 +1174,25 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
                                             << QStringLiteral("seu membro Obra.dat traz em "
                                                               "obra_nr_periodo_exec o valor 2.50, "
                                                               "que não é um número inteiro.");
-    QTest::newRow("a schedule past what a work's holds")
-        << Senha() << Zip(MembrosGrandes(263, 0, false), Senha())
-        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: o cronograma de sua obra "
-                          "teria 262737 células (263 linhas do orçamento em 999 períodos), e o "
-                          "cronograma de uma obra vai até 262144 células");
-    QTest::newRow("more budget rows than the server takes at once")
+    QTest::newRow("a schedule past what a schedule holds")
+        << Senha() << Zip(MembrosGrandes(96, 0, false), Senha())
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: o cronograma do "
+                          "empreendimento teria 196803 células: 97902 nas linhas que sua obra "
+                          "guarda (cada linha do orçamento e as duas linhas de total, em cada "
+                          "período da obra) e 98901 na grade do empreendimento");
+    QTest::newRow("more budget rows than an undertaking holds")
         << Senha() << Zip(MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv + 1, 0), Senha())
-        << QStringLiteral("seu membro Orcamento.dat traz 32769 linhas, e um arquivo de orçamento "
-                          "de contratada traz até 32768: o empreendimento que ele forma é gravado "
-                          "de uma só vez, numa só mensagem ao servidor, e com mais linhas ela "
-                          "passaria do que o servidor recebe.");
+        << QStringLiteral("seu membro Orcamento.dat traz 6145 linhas, e um arquivo de orçamento "
+                          "de contratada traz até 6144: o empreendimento que ele forma é "
+                          "calculado ao ser aberto e gravado de uma só vez, numa só mensagem ao "
+                          "servidor, com cada linha calculada.");
+    QList<QVariantHash> total = garuv_teste::Orcamento();
+    total[4].insert(QStringLiteral("orca_cd_item"), 9999);
+    QTest::newRow("a budget row of code 9999")
+        << Senha() << Zip(MembrosDe(Obra(31), total, Cronograma()), Senha())
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: seu membro Orcamento.dat "
+                          "traz na linha 5, em orca_cd_item o código 9999, e os códigos 8888 e "
+                          "9999 são os das linhas de total do cronograma");
 }
 
 // Without the password, or with another one, the file is refused with its message when clicked

@@ -284,17 +284,42 @@ void Piloto::duploClique(const QString &nome, int linha, const QString &campo) c
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
 }
 
+namespace {
+
+// In a search dialog: the text typed and searched (Return), the rows it finds counted.
+void Pesquisar(QWidget *dialogo, const QString &texto, int linhas)
+{
+    auto *argumento = dialogo->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
+    QVERIFY(argumento);
+    ::digitar(argumento, texto);
+    QTest::keyClick(argumento, Qt::Key_Return);
+    auto *resultado = dialogo->findChild<QAbstractItemView *>(QStringLiteral("GridFind"));
+    QVERIFY(resultado);
+    QCOMPARE(resultado->model()->rowCount(), linhas);
+}
+
+} // namespace
+
 void Piloto::responderPesquisa(const QString &texto)
 {
     aoAbrirDialogo([texto](QWidget *d) {
-        auto *argumento = d->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
-        QVERIFY(argumento);
-        ::digitar(argumento, texto);
-        QTest::keyClick(argumento, Qt::Key_Return); // searches
-        auto *resultado = d->findChild<QAbstractItemView *>(QStringLiteral("GridFind"));
-        QVERIFY(resultado);
-        QCOMPARE(resultado->model()->rowCount(), 1);
-        QTest::keyClick(argumento, Qt::Key_Return); // confirms
+        Pesquisar(d, texto, 1);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(d->findChild<QLineEdit *>(QStringLiteral("edtArgumento")),
+            Qt::Key_Return); // confirms
+    });
+}
+
+void Piloto::responderPesquisaVazia(const QString &texto)
+{
+    aoAbrirDialogo([texto](QWidget *d) {
+        Pesquisar(d, texto, 0);
+        if (QTest::currentTestFailed())
+            return;
+        auto *ok = d->findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+        QVERIFY(ok && ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
 }
 

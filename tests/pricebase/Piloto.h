@@ -110,6 +110,8 @@ public:
     // --- what opens over the window
     // The next search dialog answered: the text searched, its only row confirmed.
     static void responderPesquisa(const QString &texto);
+    // The next search dialog answered: the text searched, which finds no row, then "&OK".
+    static void responderPesquisaVazia(const QString &texto);
     // The next modal dialog handled by `f` (closed afterwards when still open).
     template<class F> static void aoAbrirDialogo(F &&f)
     {

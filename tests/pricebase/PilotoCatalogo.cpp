@@ -16,6 +16,12 @@ void PilotoCatalogo::localizar(const QString &texto) const
     clicar(QStringLiteral("actLocalizar"));
 }
 
+void PilotoCatalogo::localizarNada(const QString &texto) const
+{
+    responderPesquisaVazia(texto);
+    clicar(QStringLiteral("actLocalizar"));
+}
+
 void PilotoCatalogo::fechar(int resposta) const
 {
     if (!aberta())

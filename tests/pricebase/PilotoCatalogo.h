@@ -11,6 +11,8 @@ public:
 
     // "&Localizar": the text searched in the window's search, its only row chosen.
     void localizar(const QString &texto) const;
+    // "&Localizar": a text that finds nothing searched, and "&OK".
+    void localizarNada(const QString &texto) const;
     // Closed, answering the question about pending changes; waits until it is gone.
     void fechar(int resposta) const;
     bool editando() const { return habilitada(QStringLiteral("actSalvar")); }

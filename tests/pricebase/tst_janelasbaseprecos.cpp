@@ -78,6 +78,22 @@ void ClicarItem(QListWidget *lista, int linha, Qt::KeyboardModifiers teclas = {}
         lista->visualItemRect(lista->item(linha)).center());
 }
 
+// The update window shown, its "Via Arquivo" list on the folder chosen in its tree (none when
+// the window could not be shown).
+QListView *ListaNaPasta(const Piloto &p, const QString &pasta)
+{
+    if (!exibir(p.janela()))
+        return nullptr;
+    p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"))->escolher(pasta);
+    return p.widget<QListView>(QStringLiteral("ShellListView"));
+}
+
+// An entry of the list clicked.
+void ClicarEntrada(QListView *lista, const QModelIndex &entrada)
+{
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(entrada).center());
+}
+
 void ClicarLinha(QTableWidget *grade, int linha)
 {
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
@@ -147,6 +163,8 @@ private slots:
     void publicacaoDoPeriodo();
     void atualizacaoViaArquivo();
     void viaArquivoNaoLeArquivosEspeciais();
+    void viaArquivoAplicaOEscolhido_data();
+    void viaArquivoAplicaOEscolhido();
     void atualizacaoViaInternet();
     void atualizacaoFontePropriaRecusada();
     void reorganizacaoFonteLegadaRecusada();
@@ -165,6 +183,7 @@ private:
 
     std::unique_ptr<Instalacao> m_central;
     std::unique_ptr<Instalacao> m_fora;
+    std::unique_ptr<Instalacao> m_escolhas; // where "Via Arquivo" applies the package chosen
     std::unique_ptr<ServidorHttps> m_web;
     QTemporaryDir m_pasta;
     QTemporaryDir m_publicadas;
@@ -495,6 +514,120 @@ void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
     QCOMPARE(m_fora->Retrato(), antes);
 }
 
+// "Via Arquivo" on a folder holding October's package and November's, October chosen with a
+// click; then, before "&OK", October's file is left alone, or leaves the folder (the list then
+// drops it and its neighbour takes the list's cursor), or another file takes its name. "&OK"
+// applies the file chosen, by its path, and nothing else: gone, it is told and nothing is
+// applied, the list showing no choice; a file of the same name is the package chosen when it
+// carries October (another copy of it), and is refused when it carries another period.
+void TestJanelasBasePrecos::viaArquivoAplicaOEscolhido_data()
+{
+    QTest::addColumn<QString>("mudanca"); // what happens to October's file before "&OK"
+    QTest::addColumn<bool>("mostrado"); // whether the list still shows October chosen
+    QTest::addColumn<QString>("resultado"); // "aplicado", "ausente" or "outroPeriodo"
+    QTest::newRow("left alone: applied") << "" << true << "aplicado";
+    QTest::newRow("deleted: told, nothing applied") << "excluido" << false << "ausente";
+    QTest::newRow("moved to another folder: told, nothing applied")
+        << "movido" << false << "ausente";
+    QTest::newRow("renamed in the folder: told, nothing applied")
+        << "renomeado" << false << "ausente";
+    QTest::newRow("replaced by November under its name: refused")
+        << "novembro" << true << "outroPeriodo";
+    QTest::newRow("replaced by another copy of October: applied") << "copia" << true << "aplicado";
+}
+
+void TestJanelasBasePrecos::viaArquivoAplicaOEscolhido()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(bool, mostrado);
+    QFETCH(QString, resultado);
+    const Periodo outubro {2024, 10, 1};
+    const Periodo novembro {2024, 11, 1};
+    const QStringList fontes = {QStringLiteral("VOSK")};
+    const PacotePrecos deOutubro = teste_pacote::PacoteMinimo(16, fontes, outubro);
+    const PacotePrecos deNovembro = teste_pacote::PacoteMinimo(16, fontes, novembro);
+    QTemporaryDir pasta;
+    QTemporaryDir outra;
+    const QString escolhido = pasta.filePath(QStringLiteral("20241001-00.VOSK"));
+    SalvarPacote(escolhido, deOutubro);
+    SalvarPacote(pasta.filePath(QStringLiteral("20241101-00.VOSK")), deNovembro);
+    // One outside installation for every case: October applied again rewrites its record of
+    // the application; November is never applied.
+    if (!m_escolhas)
+        m_escolhas = std::make_unique<Instalacao>();
+    Instalacao &instalacao = *m_escolhas;
+    QVERIFY2(instalacao.pronto(), qPrintable(instalacao.erro()));
+
+    TAtualizacaoBaseDadosForm janela(instalacao.broker);
+    const Piloto p(&janela);
+    auto *ShellListView = ListaNaPasta(p, pasta.path());
+    QVERIFY(ShellListView);
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
+    auto *arquivos = qobject_cast<QFileSystemModel *>(ShellListView->model());
+    const auto listados = [&] {
+        QStringList nomes;
+        for (int i = 0; i < arquivos->rowCount(ShellListView->rootIndex()); ++i)
+            nomes << arquivos->index(i, 0, ShellListView->rootIndex()).data().toString();
+        nomes.sort();
+        return nomes;
+    };
+    const QStringList ambos
+        = {QStringLiteral("20241001-00.VOSK"), QStringLiteral("20241101-00.VOSK")};
+    const QStringList soNovembro = {QStringLiteral("20241101-00.VOSK")};
+    QTRY_COMPARE(listados(), ambos);
+    ClicarEntrada(ShellListView, arquivos->index(escolhido));
+    QCOMPARE(ShellListView->currentIndex().data().toString(), QStringLiteral("20241001-00.VOSK"));
+
+    if (mudanca == QLatin1String("excluido")) {
+        QVERIFY(QFile::remove(escolhido));
+    } else if (mudanca == QLatin1String("movido")) {
+        QVERIFY(QFile::rename(escolhido, outra.filePath(QStringLiteral("20241001-00.VOSK"))));
+    } else if (mudanca == QLatin1String("renomeado")) {
+        QVERIFY(QFile::rename(escolhido, pasta.filePath(QStringLiteral("outubro.VOSK"))));
+        QTRY_COMPARE(listados(),
+            (QStringList {QStringLiteral("20241101-00.VOSK"), QStringLiteral("outubro.VOSK")}));
+    } else if (!mudanca.isEmpty()) {
+        // Gone from the list first, then back under the same name.
+        QVERIFY(QFile::remove(escolhido));
+        QTRY_COMPARE(listados(), soNovembro);
+        SalvarPacote(escolhido, mudanca == QLatin1String("novembro") ? deNovembro : deOutubro);
+        QTRY_COMPARE(listados(), ambos);
+    }
+    if (mudanca == QLatin1String("excluido") || mudanca == QLatin1String("movido"))
+        QTRY_COMPARE(listados(), soNovembro);
+    // What the list shows chosen as "&OK" is clicked (compared once the outcome is known).
+    QStringList mostrados;
+    for (const QModelIndex &i : ShellListView->selectionModel()->selectedIndexes())
+        mostrados << i.data().toString();
+    const QStringList outubroMostrado
+        = mostrado ? QStringList {QStringLiteral("20241001-00.VOSK")} : QStringList();
+
+    m_mensagens.limpar();
+    const QString antes = instalacao.Retrato();
+    Clicar(btnOK);
+    if (resultado == QLatin1String("aplicado")) {
+        QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+        QCOMPARE(instalacao.Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                                   "pubi_nr_anexo FROM tb_publicacao_internet"),
+            QStringList {"2024|10|1|0"});
+        QVERIFY(instalacao.Retrato() != antes);
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(mostrados, outubroMostrado);
+        return;
+    }
+    const QString esperada = resultado == QLatin1String("ausente")
+        ? TAtualizacaoBaseDadosForm::MensagemPacoteAusente(escolhido)
+        : AtualizacaoBaseDados::MensagemPeriodoDoNome({2024, 10, 1, 0}, novembro) + u'\n'
+            + AtualizacaoBaseDados::MensagemNaoAlterado;
+    QCOMPARE(m_mensagens.textos(), QStringList {esperada});
+    QCOMPARE(instalacao.Retrato(), antes);
+    QVERIFY(janela.isVisible());
+    QVERIFY(btnOK->isEnabled());
+    QCOMPARE(mostrados, outubroMostrado);
+    QVERIFY(ShellListView->selectionModel()->selectedIndexes().isEmpty()
+        == (resultado == QLatin1String("ausente")));
+}
+
 // The January package picked in its folder's file list.
 void TestJanelasBasePrecos::atualizacaoViaArquivo()
 {
@@ -564,18 +697,14 @@ void TestJanelasBasePrecos::aplicarPelaJanela(
 {
     TAtualizacaoBaseDadosForm janela(instalacao.broker);
     const Piloto p(&janela);
-    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
-    auto *ShellListView = p.widget<QListView>(QStringLiteral("ShellListView"));
-    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
-    QVERIFY(exibir(&janela));
-    ShellTreeView->escolher(pasta);
+    auto *ShellListView = ListaNaPasta(p, pasta);
+    QVERIFY(ShellListView);
     auto *arquivos = qobject_cast<QFileSystemModel *>(ShellListView->model());
     QTRY_COMPARE(arquivos->rowCount(ShellListView->rootIndex()), 1);
     const QModelIndex pacote = arquivos->index(0, 0, ShellListView->rootIndex());
     QCOMPARE(pacote.data().toString(), nome);
-    QTest::mouseClick(
-        ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(pacote).center());
-    Clicar(btnOK);
+    ClicarEntrada(ShellListView, pacote);
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
 }
 
 // An installation with a source of its own ("PREF", three inputs). A package that names that

@@ -178,6 +178,8 @@ private slots:
     void codigoAntigoETotaisDner();
     void custoDosPeriodosEmReais();
     void linhaDePrecoNovaGuardada();
+    void pesquisaSemResultado_data();
+    void pesquisaSemResultado();
     void atualizarAposCalculoEmLote();
 
 private:
@@ -797,6 +799,76 @@ void TstServicoJanela::linhaDePrecoNovaGuardada()
         qPrintable(linha.at(5)));
     QCOMPARE(linha.at(6), packet::toText(packet::Value(QDate::currentDate())));
     QCOMPARE(j.celula(g, 0, QStringLiteral("svpr_nr_revisao")), QStringLiteral("0"));
+}
+
+// A search that finds nothing, confirmed, from any page: the record is empty and nothing of the
+// service shown before stays on screen: no price row, no row in either composition grid, the
+// totals bands and the period band empty, the actions those of no service (nothing to change,
+// delete, duplicate or look up). A search that finds the service shows it whole again.
+void TstServicoJanela::pesquisaSemResultado_data()
+{
+    QTest::addColumn<QString>("pagina");
+    QTest::newRow("from the synthetic composition") << "tabSintetica";
+    QTest::newRow("from the analytic composition") << "tabAnalitica";
+    QTest::newRow("from the price rows") << "tabPeriodos";
+}
+
+void TstServicoJanela::pesquisaSemResultado()
+{
+    QFETCH(QString, pagina);
+    const QString paginas = QStringLiteral("pgcComposicao");
+    const QStringList bandas = {QStringLiteral("tabSintetica"), QStringLiteral("tabAnalitica")};
+    // An own service priced in February, with two rows in each composition.
+    const int codigo = 60;
+    const QString descricao = QStringLiteral("Serviço próprio %1").arg(codigo);
+    if (m_srv->contar("tb_servico", QStringLiteral("serv_nr_codigo = %1").arg(codigo)) == 0) {
+        ServicoProprio(*m_srv, codigo, {{Fevereiro2024, 2}});
+        for (int insumo = 1; insumo <= 2; ++insumo)
+            m_srv->executar(QStringLiteral("INSERT INTO tb_composicao_resumo (font_sg_fonte, "
+                                           "serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+                                           "peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, "
+                                           "insu_qn_quantidade, comp_in_insumo) VALUES ('PROP', "
+                                           "%1, 2024, 2, 1, 'VOSK', %2, 1, 'M')")
+                                .arg(codigo)
+                                .arg(insumo));
+    }
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.localizar(descricao);
+    QCOMPARE(j.codigo(), codigo);
+    QCOMPARE(j.precos(), 1);
+    QCOMPARE(j.composicao(), 2);
+    QCOMPARE(j.resumo(), 2);
+    const QStringList totais = j.totais();
+    QVERIFY(!j.total().isEmpty());
+    j.mostrarPagina(paginas, pagina);
+
+    j.localizarNada(QStringLiteral("nenhum serviço se chama assim"));
+    QCOMPARE(j.texto(QStringLiteral("serv_nr_codigo")), QString());
+    QCOMPARE(j.texto(QStringLiteral("serv_tx_descricao")), QString());
+    QCOMPARE(j.paginaAtual(paginas), QStringLiteral("tabSintetica"));
+    QCOMPARE(j.precos(), 0);
+    QCOMPARE(j.composicao(), 0);
+    QCOMPARE(j.resumo(), 0);
+    for (const QString &banda : bandas)
+        QCOMPARE(j.totais(banda), QStringList(totais.size(), QString()));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: "));
+    for (const char *acao : {"actAlterar", "actExcluir", "actDuplicarServico", "actExibirServicos"})
+        QVERIFY2(!j.habilitada(QLatin1String(acao)), acao);
+    for (const char *acao : {"actInserir", "actLocalizar"})
+        QVERIFY2(j.habilitada(QLatin1String(acao)), acao);
+    j.mostrarPagina(paginas, QStringLiteral("tabAnalitica"));
+    QCOMPARE(j.resumo(), 0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+
+    j.localizar(descricao);
+    QCOMPARE(j.codigo(), codigo);
+    QCOMPARE(j.precos(), 1);
+    QCOMPARE(j.composicao(), 2);
+    QCOMPARE(j.resumo(), 2);
+    QCOMPARE(j.totais(), totais);
+    for (const char *acao : {"actAlterar", "actDuplicarServico", "actExibirServicos"})
+        QVERIFY2(j.habilitada(QLatin1String(acao)), acao);
 }
 
 // "Atualizar" after a batch calculation of the period shown: the service is read again on the

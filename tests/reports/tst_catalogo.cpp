@@ -19,6 +19,7 @@
 #include "client/shell/Rotinas.h"
 #include "core/ArquivoComum.h"
 #include "remote/Erros.h"
+#include "tests/core/TrocaConcorrente.h"
 #include "tests/reports/ApoioRelatorios.h"
 #include "tests/reports/Referencias.h"
 #include "tests/server/ServidorDeTeste.h"
@@ -53,6 +54,7 @@
 #include <map>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vosk;
 using namespace vosk::reports;
@@ -115,6 +117,8 @@ private slots:
     void semImpressoraEmPdf();
     void impressaoEmArquivoEspecial_data();
     void impressaoEmArquivoEspecial();
+    void escolhaDeArquivoTrocado_data();
+    void escolhaDeArquivoTrocado();
     void salvarEscreveHtmlEscapado();
     void margensDoIni();
     void abertasPeloMenu();
@@ -391,6 +395,74 @@ void TstCatalogo::impressaoEmArquivoEspecial()
     QCOMPARE(avisos, QStringList {MensagemDestinoEspecial(arquivo)});
     QVERIFY(abertoDepois);
     QVERIFY(ehFifo(fila));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+}
+
+void TstCatalogo::escolhaDeArquivoTrocado_data()
+{
+    QTest::addColumn<bool>("impressao");
+    QTest::newRow("the print dialog's \"...\"") << true;
+    QTest::newRow("the chooser of a report's file") << false;
+}
+
+// A chooser opened at a file that another process swaps all along between a regular file and a
+// link to a FIFO (named without an extension, so only its bytes could tell its type): the "..."
+// beside the print dialog's output file, or the chooser of a report's file offering it. Every
+// opening starts at that file and reads nothing; built with the file as its start, the chooser
+// had Qt's own provider read it on the way, which waited in the FIFO's open (and waits for good on
+// /proc/kmsg); the watchdog sets such a wait free and fails the test.
+void TstCatalogo::escolhaDeArquivoTrocado()
+{
+    QFETCH(bool, impressao);
+    constexpr int Vezes = 60;
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    const vosk::teste::NomeTrocado troca(pasta.path(), QStringLiteral("saida"), "%PDF-1.4\n");
+    QVERIFY(troca.pronto());
+    const QString saida = troca.caminho();
+
+    int abertos = 0;
+    QStringList inicios;
+    bool vigiaDisparou = false;
+    const auto abrirVezes = [&](const std::function<void()> &abrir) {
+        const vosk::teste::Vigia vigia({troca.fila()}, std::chrono::seconds(20));
+        {
+            const auto trocador = troca.trocar();
+            for (int i = 0; i < Vezes; ++i) {
+                aoAbrirModal<QFileDialog>([&](QFileDialog *escolha) {
+                    ++abertos;
+                    inicios << escolha->directory().filePath(
+                        parte<QLineEdit>(escolha, "fileNameEdit")->text());
+                });
+                abrir();
+            }
+        }
+        vigiaDisparou = vigia.disparou();
+    };
+    if (impressao) {
+        m_dialogos.dialogoDoQt = true;
+        const auto restaurar = qScopeGuard([this] { m_dialogos.dialogoDoQt = false; });
+        TRptRelatorioFontesForm w(m_broker);
+        aoAbrirModal<QPrintDialog>([&](QPrintDialog *d) {
+            auto *impressoras = parte<QComboBox>(d, "printers");
+            impressoras->setCurrentIndex(impressoras->count() - 1); // the PDF file
+            auto *campo = parte<QLineEdit>(d, "filename");
+            campo->setText(saida);
+            auto *botao = parte<QToolButton>(d, "fileBrowser");
+            abrirVezes([&] { QTest::mouseClick(botao, Qt::LeftButton); });
+            QCOMPARE(campo->text(), saida); // every chooser cancelled
+        });
+        QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
+    } else {
+        abrirVezes([&] {
+            QCOMPARE(
+                m_dialogos.ReportDialogs::fileName(QStringLiteral("HTMLFile"), saida), QString());
+        });
+    }
+
+    QVERIFY2(!vigiaDisparou, "a chooser waited in the open of the FIFO");
+    QCOMPARE(abertos, Vezes);
+    QCOMPARE(inicios, QStringList(Vezes, saida));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 

@@ -1,13 +1,18 @@
 // The PDF file written straight from the page model: the same words at the same places as the
 // page painted on Qt's PDF writer, in fonts embedded with their glyphs; the painter's file for
-// pages this writer leaves to it; a printer's page range.
+// pages this writer leaves to it; a printer's page range; a printer's file Qt draws, put only over
+// a regular file.
 
 #include "client/reports/engine/DataSource.h"
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PdfFile.h"
 #include "client/reports/engine/Report.h"
+#include "core/ArquivoComum.h"
+#include "core/Erro.h"
+#include "tests/core/TrocaConcorrente.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vosk::reports;
 
@@ -89,6 +96,8 @@ private slots:
     void paginasQueSoOPintorDesenha_data();
     void paginasQueSoOPintorDesenha();
     void impressoraEmArquivoComIntervalo();
+    void impressoraDesenhadaPeloQt_data();
+    void impressoraDesenhadaPeloQt();
 };
 
 void TstPdf::mesmasPalavrasNosMesmosLugares_data()
@@ -229,6 +238,75 @@ void TstPdf::impressoraEmArquivoComIntervalo()
     QVERIFY(paginas[0].contains(QStringLiteral("Página 2 de %1").arg(d->pageCount())));
     QVERIFY(paginas[1].contains(QStringLiteral("Página 3 de %1").arg(d->pageCount())));
     QVERIFY(!texto.contains(QStringLiteral("Linha número 1\n")));
+}
+
+void TstPdf::impressoraDesenhadaPeloQt_data()
+{
+    QTest::addColumn<QString>("saida"); // in the test's folder
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("a regular file, replaced") << "impressora.pdf" << true;
+    QTest::newRow("a new name") << "nova.pdf" << true;
+    QTest::newRow("a FIFO") << "fila" << false;
+    QTest::newRow("a link to a FIFO") << "ligado.pdf" << false;
+}
+
+// A printer in grey prints to its PDF file through Qt's painter, not the direct writer: Qt draws
+// it in a private folder, and it takes the printer's file only where that is a regular file or
+// nothing; a FIFO is refused with the PDF save's message, untouched, and never waited on (Qt's
+// own open of the name waited for a reader).
+void TstPdf::impressoraDesenhadaPeloQt()
+{
+    QFETCH(QString, saida);
+    QFETCH(bool, gravado);
+    TableSource fonte {{"n"}};
+    for (int i = 1; i <= 3; ++i)
+        fonte.addRow({QStringLiteral("Linha número %1").arg(i)});
+    Report r;
+    r.dataSource = &fonte;
+    r.detail.height = 5;
+    r.detail.addField(0, 0, 100, 5, QStringLiteral("n"));
+    const auto d = r.layout();
+    QTemporaryDir pasta;
+    QFile antigo(pasta.filePath(QStringLiteral("impressora.pdf")));
+    QVERIFY(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    const QString fila = pasta.filePath(QStringLiteral("fila"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    QVERIFY(QFile::link(fila, pasta.filePath(QStringLiteral("ligado.pdf"))));
+    const QString arquivo = pasta.filePath(saida);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFileName(arquivo);
+    impressora.setColorMode(QPrinter::GrayScale);
+
+    QString erro;
+    {
+        const vosk::teste::Vigia vigia({fila}, std::chrono::seconds(20));
+        try {
+            printDocument(*d, impressora);
+        } catch (const vosk::Erro &e) {
+            erro = e.mensagem();
+        }
+        QVERIFY2(!vigia.disparou(), "the printer waited on the FIFO");
+    }
+    QCOMPARE(impressora.outputFileName(), arquivo);
+    if (gravado) {
+        QCOMPARE(erro, QString());
+        QVERIFY(executar(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")})
+                    .contains(QStringLiteral("Linha número 3")));
+    } else {
+        QCOMPARE(erro, vosk::MensagemDestinoEspecial(arquivo));
+    }
+    struct stat estado
+    { };
+    QCOMPARE(::lstat(QFile::encodeName(fila).constData(), &estado), 0);
+    QVERIFY(S_ISFIFO(estado.st_mode));
+    QStringList esperados {"fila", "impressora.pdf", "ligado.pdf"};
+    if (saida == QLatin1String("nova.pdf"))
+        esperados << saida;
+    esperados.sort();
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        esperados);
 }
 
 QTEST_MAIN(TstPdf)

@@ -62,7 +62,7 @@ public:
     void criarUsuario(const QString &login, const QString &senha, const QString &perfil);
 
     std::unique_ptr<vosk::remote::Conexao> conectar();
-    // Login's result: [LoginOK, DB, Perfil, FullName].
+    // Login's result: [LoginOK, DB, Perfil, FullName], and MaxRequisicao after an "OK".
     static QCborArray login(vosk::remote::Conexao &c, const QString &usuario, const QString &senha,
         const QString &versaoCliente = QString());
     // Connects and logs in; fails the test when the login is not "OK".

@@ -96,13 +96,15 @@ void TstLogin::decisions()
 
     auto c = m_srv->conectar();
     const QCborArray r = ServidorDeTeste::login(*c, usuario, senha, versao);
-    QCOMPARE(r.size(), 4);
+    // A login that succeeds tells the request limit the session is held to from then on.
+    QCOMPARE(r.size(), resultado == QLatin1String("OK") ? 5 : 4);
     QCOMPARE(r.at(0).toString(), resultado);
     if (resultado != QLatin1String("ERROR-04"))
         QCOMPARE(r.at(1).toString(), QStringLiteral("FIREBIRD"));
     if (resultado == QLatin1String("OK")) {
         QVERIFY(!r.at(2).toString().isEmpty());
         QCOMPARE(r.at(3).toString(), "Nome de " + usuario);
+        QCOMPARE(r.at(4).toInteger(), vosk::remote::LimitePadraoRequisicao);
         QCOMPARE(c->chamar("MaxValue", {"tb_usuario", "user_tx_login", ""}).size(), 1);
     } else {
         QCOMPARE(r.at(2).toString(), QString());

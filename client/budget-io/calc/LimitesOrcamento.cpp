@@ -32,7 +32,8 @@ bool Real(const QVariant &v)
 bool Dentro(const QVariant &v, const LimiteCampo &l)
 {
     const double d = Real(v) && !l.real ? std::nearbyint(v.toDouble()) : ValorNumerico(v);
-    return std::isfinite(d) && d >= double(l.minimo)
+    return std::isfinite(d)
+        && (l.minimo == std::numeric_limits<qint64>::min() || d >= double(l.minimo))
         && (l.maximo == SemMaximo || d <= double(l.maximo));
 }
 
@@ -56,6 +57,20 @@ LimiteCampo LimiteCodigoItem()
 LimiteCampo Figura(const char *campo, const char *descricao)
 {
     return {QLatin1String(campo), 0, SemMaximo, QString::fromUtf8(descricao), false, true};
+}
+
+// A share of a whole, taken as it is: 0 to 100 per cent, or -100 to 100 where the rounding of
+// its whole's parts may take it below 0.
+LimiteCampo Percentual(const char *campo, const char *descricao, qint64 minimo = 0)
+{
+    return {QLatin1String(campo), minimo, 100, QString::fromUtf8(descricao), false, true};
+}
+
+// A share of a work that carries a deduction: whatever its column holds.
+LimiteCampo Livre(const char *campo, const char *descricao)
+{
+    return {QLatin1String(campo), std::numeric_limits<qint64>::min(), SemMaximo,
+        QString::fromUtf8(descricao), false, true};
 }
 
 } // namespace
@@ -184,7 +199,7 @@ QList<LimiteCampo> FigurasOrcamentoGaruv()
         Figura("orca_vl_preco_custo", "o preço de custo"),
         Figura("orca_vl_preco_venda", "o preço de venda"),
         Figura("orca_vl_total", "o total do item"),
-        Figura("orca_pr_item", "o percentual do item no orçamento"),
+        Percentual("orca_pr_item", "o percentual do item no orçamento"),
         Figura("orca_qn_indice", "o índice do item"),
     };
 }
@@ -192,9 +207,9 @@ QList<LimiteCampo> FigurasOrcamentoGaruv()
 QList<LimiteCampo> FigurasCronogramaGaruv()
 {
     return {
-        Figura("cron_pr_periodo", "o percentual executado no período"),
+        Percentual("cron_pr_periodo", "o percentual executado no período"),
         Figura("cron_vl_periodo", "o valor executado no período"),
-        Figura("cron_pr_obra", "o percentual da obra no período"),
+        Percentual("cron_pr_obra", "o percentual da obra no período"),
     };
 }
 
@@ -252,6 +267,8 @@ QList<LimiteCampo> LimitesEmpreendimentoTroca()
 QList<LimiteCampo> LimitesObraTroca()
 {
     return {
+        {tb_empreendimento_obra::obra_nr_codigo, 1, MaximoCodigoObra,
+            QStringLiteral("o código da obra"), true},
         {tb_empreendimento_obra::obra_nr_periodo_inicio, 1, MaximoPeriodosCronograma,
             QStringLiteral("o período inicial da obra"), false},
         {tb_empreendimento_obra::obra_nr_periodo_cronograma, 1, MaximoPeriodosCronograma,
@@ -277,10 +294,25 @@ QList<LimiteCampo> FigurasObraTroca()
         QStringLiteral("o fator multiplicador da obra"), false, true}};
 }
 
-QList<LimiteCampo> FigurasCronogramaTroca()
+QList<LimiteCampo> FigurasOrcamentoTroca(bool deducao)
 {
-    return {{tb_empreendimento_obra_cron::cron_pr_execucao, 0, SemMaximo,
-        QStringLiteral("o percentual executado no período"), false, true}};
+    const char *const descricao = "o percentual do item no orçamento";
+    return {
+        deducao ? Livre("orca_pr_item", descricao) : Percentual("orca_pr_item", descricao, -100)};
+}
+
+QList<LimiteCampo> FigurasCronogramaTroca(LinhaCronogramaTroca linha, bool deducao)
+{
+    const char *const execucao = "o percentual executado no período";
+    const char *const obra = "o percentual da obra no período";
+    QList<LimiteCampo> figuras;
+    if (linha == LinhaCronogramaTroca::Item)
+        figuras.append(Percentual("cron_pr_execucao", execucao));
+    else
+        figuras.append(deducao ? Livre("cron_pr_execucao", execucao)
+                               : Percentual("cron_pr_execucao", execucao, -100));
+    figuras.append(deducao ? Livre("cron_pr_obra", obra) : Percentual("cron_pr_obra", obra, -100));
+    return figuras;
 }
 
 QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCampo> &limites,
@@ -300,6 +332,22 @@ QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCam
     return QString();
 }
 
+bool CodigoDeTotalCronograma(qint64 codigo)
+{
+    return codigo == budget::CodigoTotalSimples || codigo == budget::CodigoTotalAcumulado;
+}
+
+QString MotivoCodigoDeTotal(const QString &onde, qint64 codigo)
+{
+    return QStringLiteral("%1 o código %2, e os códigos %3 e %4 são os das linhas de total do "
+                          "cronograma (\"%5\" e \"%6\"), que o cronograma de cada obra guarda "
+                          "em cada período: nenhuma linha do orçamento pode tê-los.")
+        .arg(onde, QString::number(codigo), QString::number(budget::CodigoTotalSimples),
+            QString::number(budget::CodigoTotalAcumulado),
+            QString::fromLatin1(budget::DescricaoTotalSimples).section(u' ', 0, 1),
+            QString::fromLatin1(budget::DescricaoTotalAcumulado).section(u' ', 0, 1));
+}
+
 QString ForaDasLinhasOrcamento(qint64 linhas)
 {
     if (linhas <= MaximoLinhasOrcamentoTroca)
@@ -310,19 +358,41 @@ QString ForaDasLinhasOrcamento(qint64 linhas)
         .arg(QString::number(linhas), QString::number(MaximoLinhasOrcamentoTroca));
 }
 
-QString ForaDoCronograma(
-    EscopoCronograma escopo, const QString &qual, qint64 linhas, qint64 periodos)
+qint64 CelulasCronogramaObra(qint64 linhas, qint64 periodos)
 {
-    const qint64 celulas = linhas * periodos;
-    if (celulas <= MaximoCelulasCronograma)
+    return (linhas + 2) * periodos;
+}
+
+CelulasCronograma ContarCelulasCronograma(
+    const QList<ObraCronogramaContada> &obras, qint64 periodos)
+{
+    CelulasCronograma c;
+    qint64 linhas = 0;
+    for (const ObraCronogramaContada &o : obras) {
+        c.obras += CelulasCronogramaObra(o.linhas, o.periodos);
+        linhas += o.linhas;
+    }
+    c.grade = (qint64(obras.size()) + linhas + 2) * periodos;
+    return c;
+}
+
+QString ForaDoCronograma(const QList<ObraCronogramaContada> &obras, qint64 periodos)
+{
+    const CelulasCronograma c = ContarCelulasCronograma(obras, periodos);
+    if (c.total() <= MaximoCelulasCronograma)
         return QString();
-    return QStringLiteral("o cronograma %1 teria %2 células (%3 linhas do orçamento em %4 "
-                          "períodos), e o cronograma de %5 vai até %6 células, mais do que um "
-                          "orçamento real precisa: cada célula, uma linha do orçamento num "
-                          "período, é guardada e montada sempre que o cronograma é aberto.")
-        .arg(qual, QString::number(celulas), QString::number(linhas), QString::number(periodos),
-            escopo == EscopoCronograma::Obra ? QStringLiteral("uma obra")
-                                             : QStringLiteral("um empreendimento"),
+    return QStringLiteral("o cronograma do empreendimento teria %1 células: %2 nas linhas que "
+                          "%3 guarda (cada linha do orçamento e as duas linhas de total, em cada "
+                          "período da obra) e %4 na grade do empreendimento (uma linha por obra, "
+                          "por linha do orçamento e as duas de total, em cada um de seus %5 "
+                          "períodos); o cronograma de um empreendimento vai até %6 células, mais "
+                          "do que um orçamento real precisa: cada uma é guardada e montada sempre "
+                          "que o cronograma é aberto ou calculado.")
+        .arg(QString::number(c.total()), QString::number(c.obras),
+            obras.size() == 1
+                ? QStringLiteral("sua obra")
+                : QStringLiteral("cada uma de suas %1 obras").arg(QString::number(obras.size())),
+            QString::number(c.grade), QString::number(periodos),
             QString::number(MaximoCelulasCronograma));
 }
 

@@ -8,17 +8,23 @@
 #include "client/widgets/ArquivosSemLeitura.h"
 #include "core/ArquivoComum.h"
 #include "core/Erro.h"
+#include "core/GravacaoArquivo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace vosk::reports {
 
@@ -151,11 +157,39 @@ void printDocument(const Document &document, QPrinter &printer)
         && printer.pageOrder() == QPrinter::FirstPageFirst
         && writeDirectPdf(document, printer.outputFileName(), from, to, printer.creator()))
         return;
+    // Any other PDF file is drawn by Qt into a private folder first, and then takes its name
+    // through a GravacaoArquivo: Qt's own open of the name empties whatever lies there, and waits
+    // on a FIFO.
+    const QString file
+        = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    std::optional<QTemporaryDir> drawn;
+    if (!file.isEmpty()) {
+        ExigirDestinoComum(file);
+        drawn.emplace();
+        if (!drawn->isValid())
+            throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(file, drawn->errorString()));
+        printer.setOutputFileName(drawn->filePath(QStringLiteral("impressao.pdf")));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (!file.isEmpty())
+            printer.setOutputFileName(file);
+    });
     QPainter painter;
     if (!painter.begin(&printer))
         throw Erro(QStringLiteral("Não foi possível imprimir: a impressora não está disponível."));
     paint(painter, document, from, to, printer.resolution() / 25.4, [&] { printer.newPage(); });
     painter.end();
+    if (file.isEmpty())
+        return;
+    QFile pdf(printer.outputFileName());
+    GravacaoArquivo copy(file);
+    if (!pdf.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
+        || copy.write(pdf.readAll()) != pdf.size() || !copy.commit())
+        throw Erro(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                .arg(file,
+                    pdf.error() != QFileDevice::NoError ? pdf.errorString() : copy.errorString()));
 }
 
 bool printJob(const Document &document, QPrinter &printer)
@@ -202,7 +236,13 @@ void writePdf(const Document &document, const QString &fileName)
     requireWritableFile(fileName);
     if (writeDirectPdf(document, fileName, 0, document.pageCount() - 1, QStringLiteral("VOSK")))
         return;
-    QPdfWriter writer(fileName);
+    // Through a GravacaoArquivo, not Qt's own open of the name (which empties what lies there, a
+    // FIFO waiting for a reader): what the file replaces is judged as it takes the name.
+    GravacaoArquivo file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(fileName, file.errorString()));
+    QPdfWriter writer(&file);
     QPageLayout layout = document.pageLayout;
     layout.setMargins(QMarginsF());
     writer.setPageLayout(layout);
@@ -215,6 +255,9 @@ void writePdf(const Document &document, const QString &fileName)
     paint(painter, document, 0, document.pageCount() - 1, writer.resolution() / 25.4,
         [&] { writer.newPage(); });
     painter.end();
+    if (!file.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(fileName, file.errorString()));
 }
 
 bool Report::Print()

@@ -166,11 +166,10 @@ void requireWritableFile(const QString &fileName)
 void writeHtml(const Document &document, const QString &fileName)
 {
     requireWritableFile(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-    file.write(toHtml(document).toUtf8());
-    if (!file.flush())
+    // Judged on what is opened: a FIFO or a device put at the name since is refused, not written.
+    const std::unique_ptr<QFile> file = AbrirDestinoComum(fileName);
+    const QByteArray html = toHtml(document).toUtf8();
+    if (file->write(html) != html.size() || !file->flush())
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
 }
 

@@ -7,10 +7,10 @@
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PdfFont.h"
 #include "core/Erro.h"
+#include "core/GravacaoArquivo.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QSaveFile>
 
 #include <libdeflate.h>
 
@@ -400,7 +400,7 @@ Bytes pageContent(const Document &document, int page, Fonts &fonts)
 class Objects
 {
 public:
-    explicit Objects(QSaveFile &file)
+    explicit Objects(GravacaoArquivo &file)
         : m_file(file)
     {
         write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -449,7 +449,7 @@ private:
         m_position += bytes.size();
     }
 
-    QSaveFile &m_file;
+    GravacaoArquivo &m_file;
     Compressor m_compressor;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
@@ -476,7 +476,8 @@ void writeFonts(Objects &objects, Fonts &fonts, int resources)
     objects.object(resources, "<< /ProcSet [/PDF /Text] /Font <<" + names + " >> >>");
 }
 
-void writeFile(const Document &document, QSaveFile &file, int from, int to, const QString &creator)
+void writeFile(
+    const Document &document, GravacaoArquivo &file, int from, int to, const QString &creator)
 {
     Objects objects(file);
     const int catalog = objects.reserve(), pages = objects.reserve(), resources = objects.reserve();
@@ -514,7 +515,7 @@ bool writeDirectPdf(
 {
     if (from < 0 || to >= document.pageCount() || from > to || !writable(document, from, to))
         return false;
-    QSaveFile file(fileName);
+    GravacaoArquivo file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                        .arg(fileName, file.errorString()));

@@ -18,7 +18,8 @@ namespace {
 
 // The "..." beside the output file: a chooser that lists without reading, starting at the file
 // typed; the file chosen goes into the field, and the PDF file (the last of the printers) is
-// chosen, as Qt's own chooser does.
+// chosen, as Qt's own chooser does. The chooser is built without a start file and only given it
+// once its provider is set: built with one, Qt selects it with its own provider, which reads it.
 void chooseWithoutReading(QPrintDialog &dialog, QLineEdit *field)
 {
     auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
@@ -27,11 +28,12 @@ void chooseWithoutReading(QPrintDialog &dialog, QLineEdit *field)
         return;
     QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
     QObject::connect(button, &QAbstractButton::clicked, &dialog, [&dialog, field, printers] {
-        QFileDialog chooser(&dialog, QPrintDialog::tr("Print To File ..."), field->text());
+        QFileDialog chooser(&dialog, QPrintDialog::tr("Print To File ..."));
         chooser.setAcceptMode(QFileDialog::AcceptSave);
         chooser.setFileMode(QFileDialog::AnyFile);
         chooser.setOption(QFileDialog::DontConfirmOverwrite); // asked when the dialog prints
         widgets::PrepararDialogoArquivos(chooser);
+        widgets::IniciarDialogoArquivos(chooser, field->text());
         if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
             return;
         field->setText(chooser.selectedFiles().constFirst());

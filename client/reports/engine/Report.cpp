@@ -4,8 +4,10 @@
 #include "client/reports/engine/Formatting.h"
 #include "core/ArquivoComum.h"
 #include "core/Decimal.h"
+#include "core/Erro.h"
 
 #include <QFile>
+#include <QImageReader>
 
 namespace vosk::reports {
 
@@ -232,6 +234,22 @@ QVariant Calc::value() const
 
 // --- Image
 
+namespace {
+
+// A picture read from the file judged as it is opened (core's AbrirArquivoComum): a FIFO, a
+// device or a file of /proc, swapped in when it may, shows no picture rather than blocking.
+QImage fileImage(const QString &fileName)
+{
+    try {
+        const std::unique_ptr<QFile> file = AbrirArquivoComum(fileName);
+        return QImageReader(file.get()).read();
+    } catch (const Erro &) {
+        return {};
+    }
+}
+
+} // namespace
+
 QImage Image::picture(const QVariant &blob)
 {
     if (!field.isEmpty()) {
@@ -247,7 +265,7 @@ QImage Image::picture(const QVariant &blob)
     if (!fileName.isEmpty()) {
         if (fileName != m_lastFile) {
             m_lastFile = fileName;
-            m_lastPicture = EhArquivoComum(fileName) ? QImage(fileName) : QImage();
+            m_lastPicture = fileImage(fileName);
         }
         return m_lastPicture;
     }
