@@ -27,6 +27,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/widgets/DBGrid.h"
+#include "server/MonitorConexoes.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
@@ -477,6 +478,7 @@ private slots:
 private:
     // --- a run's database
     void prepararBanco();
+    void prepararModelo();
     void lerPrecos();
 
     // --- the user's steps
@@ -536,6 +538,11 @@ private:
     // rows as the user's, its figures computed.
     Modelo modeloGuardado(int empreendimento) const;
     // Every undertaking as stored: rows, works and totals, by code.
+    // A query on the attachment the run keeps for its reads.
+    packet::Dataset ler(const QString &sql, const packet::Params &valores = {}) const
+    {
+        return m_srv->servidor().consultarJuntas({{sql, valores}}).at(0);
+    }
     QMap<int, QStringList> retratos() const;
     QStringList retrato(int empreendimento) const { return retratos().value(empreendimento); }
     // The undertaking's stored rows and figures against the model, and its snapshot taken anew.
@@ -560,6 +567,11 @@ private:
     QTemporaryDir m_casa;
     QString m_pasta; // the exchange and contractor files
     QList<Servico> m_servicos;
+
+    // the database every run starts from, a copy of it each run's own
+    QString m_bancoPreparado;
+    QMap<int, Modelo> m_preparados; // each undertaking as stored there
+    QMap<int, QStringList> m_retratosPreparados;
 
     // the run under way, on a database of its own
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -609,12 +621,34 @@ void TstSequenciasEmpreendimento::sequencias_data()
         QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(semente))) << semente;
 }
 
-// A server on a database of the run's own: A (two works) and B (one), each calculated and saved
-// through a window as a user would store them, and the exchange file of A.
+// A server on a database of the run's own, a fresh copy of the one prepared for every run.
 void TstSequenciasEmpreendimento::prepararBanco()
+{
+    if (m_bancoPreparado.isEmpty()) {
+        prepararModelo();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    m_srv = std::make_unique<ServidorOrcamento>(ServidorOrcamento::Copia {m_bancoPreparado});
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_guardados = m_preparados;
+    m_retratos = m_retratosPreparados;
+    m_exportado = m_guardados[1];
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+    m_brokerOutro = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+// The database every run starts from: A (two works) and B (one), each calculated and saved
+// through a window as a user would store them, and the exchange file of A. Made once, on a
+// server stopped with no connection left, so its file is whole when copied.
+void TstSequenciasEmpreendimento::prepararModelo()
 {
     m_srv = std::make_unique<ServidorOrcamento>();
     QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    const auto parar = qScopeGuard([this] {
+        m_broker.reset();
+        m_srv.reset();
+    });
     ServidorDeTeste &s = m_srv->servidor();
     // The services typed, published at the reference period (February 2024) at what the
     // undertaking's calculation makes of their compositions, as a base whose batch ran holds
@@ -672,7 +706,6 @@ void TstSequenciasEmpreendimento::prepararBanco()
         m_guardados[e] = modeloInicial(e, descricao);
     }
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
-    m_brokerOutro = m_srv->entrar(QStringLiteral("orcamentista"));
     // Both stored as the window stores them (totals, shares), calculated.
     for (int e : {1, 2}) {
         RegistroMensagens mensagens;
@@ -689,7 +722,14 @@ void TstSequenciasEmpreendimento::prepararBanco()
     // The exchange file of A as stored now.
     QVERIFY(budgetio::ExportarEmpreendimento(
         *m_broker, 1, budgetio::CaminhoArquivoEmpreendimento(m_pasta, 1)));
-    m_exportado = m_guardados[1];
+    m_broker.reset();
+    QTRY_COMPARE(s.monitor().conexoes(), 0);
+    s.parar();
+    const QString copia = m_casa.filePath(QStringLiteral("preparado.gdb"));
+    QVERIFY(QFile::copy(s.caminhoBanco(), copia));
+    m_bancoPreparado = copia;
+    m_preparados = m_guardados;
+    m_retratosPreparados = m_retratos;
 }
 
 // The price a code typed takes: the base's at the undertaking's period.
@@ -749,8 +789,7 @@ Modelo TstSequenciasEmpreendimento::modeloGuardado(int empreendimento) const
     Modelo m;
     m.codigo = empreendimento;
     const packet::Params p {{QStringLiteral("c"), qint64(empreendimento)}};
-    ServidorDeTeste &s = m_srv->servidor();
-    const packet::Dataset e = s.consultar(
+    const packet::Dataset e = ler(
         QStringLiteral("SELECT empr_tx_descricao, peri_nr_ano, peri_nr_mes FROM tb_empreendimento "
                        "WHERE empr_nr_codigo = :c"),
         p);
@@ -759,17 +798,17 @@ Modelo TstSequenciasEmpreendimento::modeloGuardado(int empreendimento) const
     m.descricao = textoDe(e, e.rows.front(), "empr_tx_descricao");
     m.ano = int(inteiroDe(e, e.rows.front(), "peri_nr_ano"));
     m.mes = int(inteiroDe(e, e.rows.front(), "peri_nr_mes"));
-    const packet::Dataset o = s.consultar(
-        QStringLiteral("SELECT obra_nr_codigo, obra_tx_descricao FROM tb_empreendimento_obra "
-                       "WHERE empr_nr_codigo = :c"),
-        p);
+    const packet::Dataset o
+        = ler(QStringLiteral("SELECT obra_nr_codigo, obra_tx_descricao FROM tb_empreendimento_obra "
+                             "WHERE empr_nr_codigo = :c"),
+            p);
     for (const packet::Row &r : o.rows)
         m.obras[int(inteiroDe(o, r, "obra_nr_codigo"))].descricao
             = textoDe(o, r, "obra_tx_descricao");
-    const packet::Dataset l = s.consultar(
-        QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca WHERE empr_nr_codigo = :c "
-                       "ORDER BY obra_nr_codigo, orca_nr_item"),
-        p);
+    const packet::Dataset l
+        = ler(QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca WHERE empr_nr_codigo = :c "
+                             "ORDER BY obra_nr_codigo, orca_nr_item"),
+            p);
     for (const packet::Row &r : l.rows)
         m.obras[int(inteiroDe(l, r, "obra_nr_codigo"))].linhas.append(linhaDe(l, r));
     return m;
@@ -778,10 +817,20 @@ Modelo TstSequenciasEmpreendimento::modeloGuardado(int empreendimento) const
 QMap<int, QStringList> TstSequenciasEmpreendimento::retratos() const
 {
     QMap<int, QStringList> r;
-    ServidorDeTeste &s = m_srv->servidor();
-    const packet::Dataset e = s.consultar(
-        QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_custo_direto, "
-                       "empr_vl_faturamento FROM tb_empreendimento"));
+    // Read after every step: one attachment for the three.
+    const QList<packet::Dataset> lidos = m_srv->servidor().consultarJuntas({
+        {QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_custo_direto, "
+                        "empr_vl_faturamento FROM tb_empreendimento"),
+            {}},
+        {QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+                        "obra_vl_custo_direto, obra_vl_faturamento FROM tb_empreendimento_obra "
+                        "ORDER BY empr_nr_codigo, obra_nr_codigo"),
+            {}},
+        {QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca ORDER BY empr_nr_codigo, "
+                        "obra_nr_codigo, orca_nr_item"),
+            {}},
+    });
+    const packet::Dataset &e = lidos.at(0);
     for (const packet::Row &l : e.rows) {
         r[int(inteiroDe(e, l, "empr_nr_codigo"))]
             << QStringLiteral("%1 %2 %3")
@@ -789,10 +838,7 @@ QMap<int, QStringList> TstSequenciasEmpreendimento::retratos() const
                        fixoDe(e, l, "empr_vl_custo_direto").texto(2),
                        fixoDe(e, l, "empr_vl_faturamento").texto(2));
     }
-    const packet::Dataset o = s.consultar(
-        QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
-                       "obra_vl_custo_direto, obra_vl_faturamento FROM tb_empreendimento_obra "
-                       "ORDER BY empr_nr_codigo, obra_nr_codigo"));
+    const packet::Dataset &o = lidos.at(1);
     for (const packet::Row &l : o.rows) {
         r[int(inteiroDe(o, l, "empr_nr_codigo"))]
             << QStringLiteral("obra %1 %2 %3 %4")
@@ -800,9 +846,7 @@ QMap<int, QStringList> TstSequenciasEmpreendimento::retratos() const
                        fixoDe(o, l, "obra_vl_custo_direto").texto(2),
                        fixoDe(o, l, "obra_vl_faturamento").texto(2));
     }
-    const packet::Dataset d = s.consultar(
-        QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca ORDER BY empr_nr_codigo, "
-                       "obra_nr_codigo, orca_nr_item"));
+    const packet::Dataset &d = lidos.at(2);
     for (const packet::Row &l : d.rows) {
         r[int(inteiroDe(d, l, "empr_nr_codigo"))]
             << QStringLiteral("%1/%2 %3 %4 %5 %6 %7")
@@ -823,7 +867,6 @@ void TstSequenciasEmpreendimento::sequencias()
         : PassosPorSequencia;
     m_sorte.seed(semente);
     m_passos.clear();
-    m_guardados.clear();
     m_conflito = false;
     const auto fim = qScopeGuard([this, semente] {
         if (QTest::currentTestFailed() && m_janela) {
@@ -1155,17 +1198,16 @@ void TstSequenciasEmpreendimento::conferirGuardado(const Modelo &m)
             QVERIFY2(l.codigo != 8888 && l.codigo != 9999, qPrintable(l.texto()));
     }
     const packet::Params p {{QStringLiteral("c"), qint64(m.codigo)}};
-    ServidorDeTeste &s = m_srv->servidor();
     if (!m.daContratada) {
         QStringList figuras;
-        const packet::Dataset l = s.consultar(
-            QStringLiteral("SELECT obra_nr_codigo, orca_nr_item, orca_vl_total_custo FROM "
-                           "tb_empreendimento_obra_orca WHERE empr_nr_codigo = :c"),
-            p);
-        const packet::Dataset o = s.consultar(
-            QStringLiteral("SELECT obra_nr_codigo, obra_vl_custo_direto FROM "
-                           "tb_empreendimento_obra WHERE empr_nr_codigo = :c ORDER BY 1"),
-            p);
+        const packet::Dataset l
+            = ler(QStringLiteral("SELECT obra_nr_codigo, orca_nr_item, orca_vl_total_custo FROM "
+                                 "tb_empreendimento_obra_orca WHERE empr_nr_codigo = :c"),
+                p);
+        const packet::Dataset o
+            = ler(QStringLiteral("SELECT obra_nr_codigo, obra_vl_custo_direto FROM "
+                                 "tb_empreendimento_obra WHERE empr_nr_codigo = :c ORDER BY 1"),
+                p);
         for (const packet::Row &obra : o.rows) {
             const int codigo = int(inteiroDe(o, obra, "obra_nr_codigo"));
             QStringList linhas;
@@ -1180,8 +1222,8 @@ void TstSequenciasEmpreendimento::conferirGuardado(const Modelo &m)
                                fixoDe(o, obra, "obra_vl_custo_direto").texto(2));
         }
         const packet::Dataset e
-            = s.consultar(QStringLiteral("SELECT empr_vl_custo_direto FROM tb_empreendimento WHERE "
-                                         "empr_nr_codigo = :c"),
+            = ler(QStringLiteral("SELECT empr_vl_custo_direto FROM tb_empreendimento WHERE "
+                                 "empr_nr_codigo = :c"),
                 p);
         figuras << QStringLiteral("empreendimento: %1")
                        .arg(fixoDe(e, e.rows.at(0), "empr_vl_custo_direto").texto(2));
@@ -1190,11 +1232,11 @@ void TstSequenciasEmpreendimento::conferirGuardado(const Modelo &m)
             qPrintable(QStringLiteral("guardado: %1").arg(diferencas(figuras, esperadas))));
     }
     // The schedule's total rows, where there are any, stand apart from the budget rows.
-    const packet::Dataset c = s.consultar(
-        QStringLiteral("SELECT c.obra_nr_codigo, c.orca_nr_codigo, COUNT(*) FROM "
-                       "tb_empreendimento_obra_cron c WHERE c.empr_nr_codigo = :c AND "
-                       "c.orca_nr_codigo IN (8888, 9999) GROUP BY 1, 2"),
-        p);
+    const packet::Dataset c
+        = ler(QStringLiteral("SELECT c.obra_nr_codigo, c.orca_nr_codigo, COUNT(*) FROM "
+                             "tb_empreendimento_obra_cron c WHERE c.empr_nr_codigo = :c AND "
+                             "c.orca_nr_codigo IN (8888, 9999) GROUP BY 1, 2"),
+            p);
     for (const packet::Row &r : c.rows) {
         const int obra = int(inteiroDe(c, r, "obra_nr_codigo"));
         for (const Linha &l : m.obras.value(obra).linhas)
