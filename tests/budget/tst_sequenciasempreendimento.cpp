@@ -16,9 +16,13 @@
 // undertaking in the database is as it was stored; no message came that the step did not
 // expect; nothing is pending right after an open.
 //
-// A run is a data row named by its seed, on a database of its own: a failure names it, with the
-// steps that led to it, and VOSK_SEMENTE=N replays that seed alone. VOSK_PASSOS=N sets the steps
-// of a run, VOSK_DETALHAR prints the sheet after every step.
+// A run is a data row named by its seed, on a database of its own (a fresh copy of the one
+// prepared once): a failure names it, with the steps that led to it, and VOSK_SEMENTE=N replays
+// that seed alone. VOSK_PASSOS=N sets the steps of a run, VOSK_DETALHAR prints the sheet after
+// every step. A failure of seed 41 at step 212 of 300 is replayed from build/ by running
+// tests/budget/tst_sequenciasempreendimento with QT_QPA_PLATFORM=offscreen VOSK_SEMENTE=41
+// VOSK_PASSOS=300 in its environment (fewer steps do as well, as long as they reach the step
+// that failed: a run of fewer is the same run cut short).
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
