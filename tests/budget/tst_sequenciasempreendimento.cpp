@@ -541,12 +541,12 @@ private:
     // An undertaking made elsewhere (a contractor's file) taken as the database holds it: its
     // rows as the user's, its figures computed.
     Modelo modeloGuardado(int empreendimento) const;
-    // Every undertaking as stored: rows, works and totals, by code.
     // A query on the attachment the run keeps for its reads.
     packet::Dataset ler(const QString &sql, const packet::Params &valores = {}) const
     {
         return m_srv->servidor().consultarJuntas({{sql, valores}}).at(0);
     }
+    // Every undertaking as stored: rows, works and totals, by code.
     QMap<int, QStringList> retratos() const;
     QStringList retrato(int empreendimento) const { return retratos().value(empreendimento); }
     // The undertaking's stored rows and figures against the model, and its snapshot taken anew.
