@@ -592,6 +592,8 @@ private:
     QMap<int, Modelo> m_guardados; // each undertaking as stored
     Modelo m_exportado; // A as its exchange file holds it
     QMap<int, QStringList> m_retratos; // each undertaking's stored rows and totals
+    // The window's undertaking as it read it or last stored it, what a plain Desfazer brings back.
+    Modelo m_lido;
     // Another user saved the window's undertaking since the window read it.
     bool m_conflito = false;
     QStringList m_passos;
@@ -1271,6 +1273,7 @@ void TstSequenciasEmpreendimento::aberto()
     const int codigo = empreendimentoDaJanela();
     QVERIFY2(m_guardados.contains(codigo), qPrintable(QString::number(codigo)));
     m_esperado = m_guardados.value(codigo);
+    m_lido = m_esperado;
     m_conflito = false;
     conferir();
     if (QTest::currentTestFailed())
@@ -1473,7 +1476,8 @@ void TstSequenciasEmpreendimento::excluir()
     tecla(grade(), Qt::Key_Delete, Qt::ControlModifier);
 }
 
-// "Desfazer": the undertaking as stored.
+// "Desfazer": the undertaking as the window read it or last stored it; after another user's
+// save, that copy still (only a refused save's Desfazer reads the stored one).
 void TstSequenciasEmpreendimento::desfazer()
 {
     if (!m_janela->acao(QStringLiteral("actDesfazer"))->isEnabled())
@@ -1481,8 +1485,8 @@ void TstSequenciasEmpreendimento::desfazer()
     registrar(QStringLiteral("Desfazer"));
     m_janela->clicar(QStringLiteral("actDesfazer"));
     QVERIFY(!pendente());
-    m_esperado = m_guardados.value(m_esperado.codigo);
-    m_conflito = false;
+    // The copy the window read: after another user's save, still older than the stored one.
+    m_esperado = m_lido;
 }
 
 // "Salvar", the calculation before it answered: the open work's rows without description and
@@ -1513,6 +1517,7 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
         m_janela->clicar(QStringLiteral("actDesfazer"));
         QVERIFY(!pendente());
         m_esperado = m_guardados.value(m_esperado.codigo);
+        m_lido = m_esperado;
         m_conflito = false;
         conferir();
         return;
@@ -1525,6 +1530,7 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
     if (calcular && veio(QStringLiteral("calcul")))
         m_esperado.daContratada = false;
     m_guardados[m_esperado.codigo] = m_esperado;
+    m_lido = m_esperado;
     conferirGuardado(m_esperado);
 }
 
@@ -1604,6 +1610,7 @@ void TstSequenciasEmpreendimento::importarContratada()
     Modelo m = modeloGuardado(codigo);
     m.daContratada = true;
     m_guardados[codigo] = m;
+    m_lido = m;
     m_retratos[codigo] = retrato(codigo);
     if (!reestruturar) {
         // Its charges sheets prepared for the period: changed, so pending.
