@@ -200,12 +200,16 @@ bool temFilhos(const QList<Linha> &linhas, qsizetype i)
 }
 
 // The rows numbered as an outline, in their order and at their levels: each row the next
-// counter of its level under the row above it of the level before.
+// counter of its level under the row above it of the level before; a row at most one level below
+// the row before it (the first row of the first level), as a row left alone at the top when its
+// item is deleted.
 void numerar(QList<Linha> &linhas)
 {
     std::array<int, 4> contadores {};
+    int anterior = 0;
     for (Linha &l : linhas) {
-        const int n = nivel(l.numero);
+        const int n = std::min(nivel(l.numero), anterior + 1);
+        anterior = n;
         ++contadores[n - 1];
         std::fill(contadores.begin() + n, contadores.end(), 0);
         l.numero = QStringLiteral("%1%2%3%4")
