@@ -1,11 +1,13 @@
 #include "server/DireitosBanco.h"
 
+#include "core/DigitosNumeric.h"
 #include "database/Direitos.h"
 #include "database/Esquema.h"
 #include "server/SqlSeguro.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/ExecutarScript.h"
+#include "server/firebird/LimiteDigitos.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
@@ -399,6 +401,18 @@ QString textoDoEsquema()
 
 } // namespace
 
+void limitarDigitosDoBanco(fb::Attachment &dono)
+{
+    try {
+        const QStringList colunas = fb::limitarDigitos(dono);
+        if (!colunas.isEmpty())
+            qInfo("vosk_svr: %lld colunas numéricas limitadas a %d dígitos",
+                static_cast<long long>(colunas.size()), DigitosNumeric);
+    } catch (const fb::Erro &e) {
+        qWarning("vosk_svr: %s (tentado de novo no próximo início)", qUtf8Printable(e.mensagem()));
+    }
+}
+
 void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
 {
     if (!identificadorValido(usuarioSessao))
@@ -406,24 +420,29 @@ void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
             QStringLiteral("Usuário das sessões inválido em vosk_svr.ini (session_user_name): %1")
                 .arg(usuarioSessao));
     const QString marca = marcaDe(textoDoEsquema(), usuarioSessao);
+    bool marcado = false;
     {
         fb::Transaction t(dono);
         const packet::Dataset d = fb::consultar(t,
             QStringLiteral("SELECT CAST(rdb$description AS VARCHAR(200)) FROM rdb$roles "
                            "WHERE rdb$role_name = 'RO_ADMIN'"));
         t.commit();
-        if (!d.rows.empty() && texto(d.rows.front().at(0)) == marca)
-            return;
+        marcado = !d.rows.empty() && texto(d.rows.front().at(0)) == marca;
     }
-    try {
-        criarTabelaDeSenhas(dono);
-        criarColunasNovas(dono);
-        criarRotinasNovas(dono);
-        recodificarLinhasDosTotais(dono);
-        sincronizar(dono, usuarioSessao, marca);
-    } catch (const std::runtime_error &e) {
-        throw fb::Erro(QString::fromUtf8(e.what()));
+    if (!marcado) {
+        try {
+            criarTabelaDeSenhas(dono);
+            criarColunasNovas(dono);
+            criarRotinasNovas(dono);
+            recodificarLinhasDosTotais(dono);
+            sincronizar(dono, usuarioSessao, marca);
+        } catch (const std::runtime_error &e) {
+            throw fb::Erro(QString::fromUtf8(e.what()));
+        }
     }
+    // Whatever the mark says, and after the columns added above: a database made by an earlier
+    // version, or a column a script added while the server was down.
+    limitarDigitosDoBanco(dono);
 }
 
 } // namespace vosk::server

@@ -25,6 +25,10 @@ QString mensagemAoUsuario(const fb::Erro &erro)
     if (const auto recusa = fb::recusaDeRestricao(erro)) {
         qWarning(
             "vosk_svr: o banco de dados recusou o pedido: %s", qUtf8Printable(erro.mensagem()));
+        // A value of SQL text past a NUMERIC column's digits: the text named the column, and
+        // so does the refusal, as the server's own check of a parameter does.
+        if (recusa->passaDosDigitos() && recusa->campos.size() == 1)
+            return fb::mensagemDeDigitos(recusa->valor, recusa->campos.front());
         return recusa->mensagem();
     }
     return mensagemAoUsuario(erro.mensagem());

@@ -1,6 +1,7 @@
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
 #include "server/AmbienteServidor.h"
+#include "server/DireitosBanco.h"
 #include "server/VOSKRdm.h"
 #include "server/ValidacaoScript.h"
 #include "server/firebird/Attachment.h"
@@ -46,6 +47,8 @@ QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
     } catch (const fb::Erro &e) {
         return {e.mensagem()};
     }
+    // A column the script added is held to its digits at once.
+    limitarDigitosDoBanco(dono);
     // The sessions' prepared statements and the applies' descriptions may no longer fit.
     ++m_ambiente.versaoEsquema();
     return {QStringLiteral("OK")};

@@ -93,15 +93,6 @@ void DocumentoEmpreendimento::ligarRegistro()
     // the works' AfterOpen are heard by the parts too, after the document.
     data::ClientDataSet &e = *c.cdsCadastro;
     e.OnNewRecord.add(this, [this](data::ClientDataSet &) { novoRegistro(); });
-    // The schedule rows of budget rows no longer stored are removed on the server before the
-    // undertaking is read, so the window holds none the server no longer has.
-    e.BeforeOpen.add(this, [this](data::ClientDataSet &ds) {
-        const qint64 codigo
-            = packet::toText(ds.param(tb_empreendimento::empr_nr_codigo)).toLongLong();
-        if (codigo > 0 && !SomenteConsulta())
-            m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
-                {{tb_empreendimento::empr_nr_codigo, codigo}});
-    });
     e.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento::empr_nr_codigo, "Código"},
@@ -402,11 +393,11 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     m_planilhas->NumerarAoSalvar(linha);
     const data::RowStore *e = c.cdsCadastro->rowStore();
     m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
-    m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
-    // The schedule rows of the rows the save deletes go with them, so the window keeps none the
-    // server no longer has (it removes those of rows it no longer holds after the save).
-    if (m_limparCronograma)
-        ExcluirCronogramaSemLinha(c);
+    // The database deletes the schedule rows of the budget rows the save deletes: the save sends
+    // nothing for them, and the window lets them go once it succeeds.
+    m_cronogramaDasExcluidas = e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e)
+        ? DeixarCronogramaAoBanco(c)
+        : LinhasPorObra();
 }
 
 // Every save raises the save counter: the undertaking's row is always written, found by the
@@ -451,9 +442,7 @@ void DocumentoEmpreendimento::CodigoRecusado()
 // it holds but those sheets.
 void DocumentoEmpreendimento::AposSalvar()
 {
-    if (std::exchange(m_limparCronograma, false))
-        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
-            {{tb_empreendimento::empr_nr_codigo, qint64(Codigo())}});
+    EsquecerCronogramaDasExcluidas(c, std::exchange(m_cronogramaDasExcluidas, {}));
     m_planilhas->AposSalvar(m_salvaSoValores);
     m_novo = false;
     m_codigoRecusado = 0;

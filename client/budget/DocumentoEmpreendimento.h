@@ -7,6 +7,7 @@
 #include "client/budget/calc/TotaisPlanilha.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -315,9 +316,9 @@ private:
     double m_percentualBDI = 0;
     int m_leituras = 0;
 
-    // The save under way deletes a row or adds one under the works: the schedule may hold rows
-    // of budget rows no longer stored.
-    bool m_limparCronograma = false;
+    // By work, the stored budget rows the save under way deletes, whose schedule rows the
+    // database deletes with them.
+    QHash<int, QSet<int>> m_cronogramaDasExcluidas;
     // The save under way inserts and deletes no row (nor is the undertaking new): every row
     // stays where it was.
     bool m_salvaSoValores = false;

@@ -267,31 +267,82 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmp
     return gravados;
 }
 
-void ExcluirCronogramaSemLinha(const ConjuntosEmpreendimento &c)
+namespace {
+
+// The codes of the work's stored budget rows the save deletes: the rows of its store deleted
+// and still on the server.
+QSet<int> LinhasQueSaem(const ClientDataSet &orc)
+{
+    QSet<int> codigos;
+    const data::RowStore *s = orc.rowStore();
+    const int coluna
+        = s ? packet::indexOfField(s->fields, tb_empreendimento_obra_orca::orca_nr_codigo) : -1;
+    if (coluna < 0)
+        return codigos;
+    for (const data::RowId id : s->order) {
+        const data::RowState *estado = s->state(id);
+        if (estado && estado->deleted && estado->onServer())
+            codigos.insert(int(data::paraInteiro(s->value(id, coluna))));
+    }
+    return codigos;
+}
+
+// Runs `f` on each work in turn (current, its details following it), quietly; the work current
+// before is current again.
+template<class F> void ParaCadaObra(const ConjuntosEmpreendimento &c, F &&f)
 {
     ClientDataSet &obras = *c.cdsObra;
-    ClientDataSet &cronograma = *c.cdsEmpreendimentoObraCronograma;
-    if (!obras.active() || obras.isEmpty() || !cronograma.active())
+    if (!obras.active() || obras.isEmpty() || !c.cdsEmpreendimentoObraCronograma->active())
         return;
     const int atual = obras.recNo();
-    {
-        const data::ControlesDesligados quietas(obras);
-        const data::ControlesDesligados quieto(cronograma);
-        for (int o = 1; o <= obras.recordCount(); ++o) {
-            obras.setRecNo(o);
-            QSet<int> linhas {CodigoTotalSimples, CodigoTotalAcumulado};
-            for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento))
-                linhas.insert(l.id);
-            const Field *linha
-                = cronograma.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
-            for (int r = cronograma.recordCount(); r >= 1; --r) {
-                cronograma.setRecNo(r);
-                if (!linhas.contains(int(linha->asInteger())))
-                    cronograma.deleteRecord();
-            }
-        }
-        obras.setRecNo(atual);
+    const data::ControlesDesligados quietas(obras);
+    const data::ControlesDesligados quieto(*c.cdsEmpreendimentoObraCronograma);
+    for (int o = 1; o <= obras.recordCount(); ++o) {
+        obras.setRecNo(o);
+        f(int(obras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger()));
     }
+    obras.setRecNo(atual);
+}
+
+} // namespace
+
+LinhasPorObra DeixarCronogramaAoBanco(const ConjuntosEmpreendimento &c)
+{
+    LinhasPorObra excluidas;
+    ClientDataSet &cronograma = *c.cdsEmpreendimentoObraCronograma;
+    ParaCadaObra(c, [&](int obra) {
+        const QSet<int> saem = LinhasQueSaem(*c.cdsOrcamento);
+        QSet<int> linhas {CodigoTotalSimples, CodigoTotalAcumulado};
+        for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento))
+            linhas.insert(l.id);
+        const Field *linha = cronograma.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
+        cronograma.revertRecords([&](data::UpdateStatus estado) {
+            if (estado == data::UpdateStatus::Unmodified)
+                return false;
+            const int codigo = int(linha->asInteger());
+            return saem.contains(codigo)
+                || (estado == data::UpdateStatus::Inserted && !linhas.contains(codigo));
+        });
+        if (!saem.isEmpty())
+            excluidas.insert(obra, saem);
+    });
+    return excluidas;
+}
+
+void EsquecerCronogramaDasExcluidas(
+    const ConjuntosEmpreendimento &c, const LinhasPorObra &excluidas)
+{
+    if (excluidas.isEmpty())
+        return;
+    ClientDataSet &cronograma = *c.cdsEmpreendimentoObraCronograma;
+    ParaCadaObra(c, [&](int obra) {
+        const auto saem = excluidas.constFind(obra);
+        if (saem == excluidas.constEnd())
+            return;
+        const Field *linha = cronograma.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
+        cronograma.dropRecords(
+            [&](data::UpdateStatus) { return saem->contains(int(linha->asInteger())); });
+    });
 }
 
 } // namespace vosk::budget

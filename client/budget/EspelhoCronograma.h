@@ -4,6 +4,7 @@
 #include "client/budget/calc/TotaisPlanilha.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vosk::data {
 class ClientDataSet;
@@ -38,10 +39,24 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmpreendimento &c,
     const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas = nullptr);
 
-// Every work's stored schedule rows of budget rows the work no longer holds (a deleted row's)
-// deleted, as the save stores it (the works' total rows 8888 and 9999 stay); the work current
-// before is current again.
-void ExcluirCronogramaSemLinha(const ConjuntosEmpreendimento &c);
+// By work code, the codes of budget rows.
+using LinhasPorObra = QHash<int, QSet<int>>;
+
+// Before a save: the database deletes a budget row's schedule rows with the row, so the save
+// sends nothing for the schedule rows of the stored budget rows it deletes (a change or a delete
+// of theirs would find no row): their pending changes are undone, and they stay until the save
+// succeeds (EsquecerCronogramaDasExcluidas), so a refused save leaves the window holding what
+// the server holds. Schedule rows never stored whose budget row the work no longer holds go at
+// once, so the save stores none of no budget row (the total rows 8888 and 9999 stay). Returns,
+// by work, the codes of the stored budget rows the save deletes; the work current before is
+// current again.
+LinhasPorObra DeixarCronogramaAoBanco(const ConjuntosEmpreendimento &c);
+
+// After the save: the schedule rows of the budget rows it deleted (`excluidas`, as
+// DeixarCronogramaAoBanco gave them), which the database deleted with them, leave the window's
+// copy without a change.
+void EsquecerCronogramaDasExcluidas(
+    const ConjuntosEmpreendimento &c, const LinhasPorObra &excluidas);
 
 // The time unit of the undertaking's schedule (empr_in_periodo_cronograma), null when empty.
 QChar UnidadeTempoCronograma(const data::ClientDataSet &cdsCadastro);

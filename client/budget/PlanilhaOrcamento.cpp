@@ -297,6 +297,13 @@ int MaiorCodigoLinha(ClientDataSet &orc)
     int maior = 0;
     for (const LinhaPlanilha &l : LerPlanilha(orc))
         maior = std::max(maior, l.id);
+    if (const data::RowStore *s = orc.rowStore()) {
+        const int codigo = colunaDe(*s, tb_empreendimento_obra_orca::orca_nr_codigo);
+        for (const data::RowId id : s->order) {
+            if (codigo >= 0 && s->deleted(id))
+                maior = std::max(maior, int(data::paraInteiro(s->value(id, codigo))));
+        }
+    }
     return maior;
 }
 

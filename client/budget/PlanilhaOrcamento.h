@@ -32,7 +32,9 @@ Planilha LerPlanilha(data::ClientDataSet &cdsOrcamento);
 // edited; a result that changes no row is told from the row store, and only the cursor moves.
 void AplicarPlanilha(data::ClientDataSet &cdsOrcamento, const ResultadoPlanilha &resultado);
 
-// The highest row code of the work, every row counted (0 for none).
+// The highest row code of the work, every row counted (0 for none), those deleted and not yet
+// saved too: a new row never takes the code of one the save will delete, whose schedule rows
+// the database deletes with it.
 int MaiorCodigoLinha(data::ClientDataSet &cdsOrcamento);
 
 // Collapses (`recolher`) or expands the group row `codigo`: the group takes '+' or '-'; every

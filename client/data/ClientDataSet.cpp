@@ -139,24 +139,40 @@ void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
     std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
     m_campos.clear();
     // The data fields kept from before by name, regardless of case, in their order: a dataset of
-    // thousands of fields opened again (a schedule grid's) would walk them all for each.
+    // thousands of fields opened again (a schedule grid's) would walk them all for each. Made
+    // only for a field not found in its former place under the same name: a dataset opened
+    // again on the same query (the undertaking's, at every open) folds no name.
     QHash<QString, std::vector<std::unique_ptr<Field> *>> antigosPorNome;
-    for (auto &a : antigos) {
-        if (a && a->m_kind == FieldKind::Data)
-            antigosPorNome[a->m_nome.toCaseFolded()].push_back(&a);
-    }
+    bool porNome = false;
+    const auto antigoDeNome = [&](const QString &nome) -> std::unique_ptr<Field> {
+        if (!porNome) {
+            porNome = true;
+            for (auto &a : antigos) {
+                if (a && a->m_kind == FieldKind::Data)
+                    antigosPorNome[a->m_nome.toCaseFolded()].push_back(&a);
+            }
+        }
+        if (antigosPorNome.isEmpty())
+            return {};
+        if (const auto mesmos = antigosPorNome.constFind(nome.toCaseFolded());
+            mesmos != antigosPorNome.constEnd()) {
+            for (std::unique_ptr<Field> *a : *mesmos) {
+                if (*a)
+                    return std::move(*a);
+            }
+        }
+        return {};
+    };
     for (int i = 0; i < defs.size(); ++i) {
         const packet::FieldDef &d = defs.at(i);
         std::unique_ptr<Field> f;
-        if (const auto mesmos = antigosPorNome.constFind(d.name.toCaseFolded());
-            mesmos != antigosPorNome.constEnd()) {
-            for (std::unique_ptr<Field> *a : *mesmos) {
-                if (*a) {
-                    f = std::move(*a);
-                    break;
-                }
-            }
+        if (size_t(i) < antigos.size()) {
+            std::unique_ptr<Field> &a = antigos[size_t(i)];
+            if (a && a->m_kind == FieldKind::Data && a->m_nome == d.name)
+                f = std::move(a);
         }
+        if (!f)
+            f = antigoDeNome(d.name);
         if (!f)
             f = std::make_unique<Field>(this, d.name, d.type, FieldKind::Data);
         f->m_nome = d.name;

@@ -174,6 +174,14 @@ public:
     void mergeChangeLog();
     void cancelUpdates();
     void revertRecord();
+    // The rows `escolhe` picks, deleted ones included: `escolhe` reads each through the fields
+    // and is given its status. revertRecords undoes their pending changes as revertRecord does
+    // the current row's (a deleted row comes back, an inserted one goes); dropRecords takes them
+    // out as rows the server has removed by itself (a trigger deleting them with the row they
+    // belong to): no change of theirs is logged or sent, and an undo does not bring them back.
+    // The cursor stays on its row when it still shows. Both return the number of rows picked.
+    int revertRecords(const std::function<bool(UpdateStatus)> &escolhe);
+    int dropRecords(const std::function<bool(UpdateStatus)> &escolhe);
     UpdateStatus updateStatus() const;
     bool logChanges = true; // false: posts and deletes are merged at once (working copies)
 
@@ -282,6 +290,8 @@ private:
     void entrarEdicaoDoMestre();
     void marcarMestre();
     void registrarAlteracao(RowId r);
+    int mudarEscolhidas(const std::function<bool(UpdateStatus)> &escolhe, bool descartar);
+    void mudarLinhas(const std::function<void()> &mudar);
     void inserirRegistro(bool noFim);
 
     // apply

@@ -367,17 +367,7 @@ void ClientDataSet::cancelUpdates()
     if (!active() || !m_store)
         return;
     cancel();
-    const Bookmark anterior = bookmark();
-    m_cursor.clear();
-    soltarDetalhes();
-    m_store->cancelChanges();
-    reconstruir();
-    const int destino = m_cursor.bookmarkPosition(anterior);
-    irPara(destino >= 0 ? destino : (m_cursor.empty() ? -1 : 0), false);
-    m_cursor.bof = m_cursor.current() <= 0;
-    m_cursor.eof = m_cursor.empty();
-    marcarMestre();
-    notificarTudo();
+    mudarLinhas([this] { m_store->cancelChanges(); });
 }
 
 void ClientDataSet::revertRecord()
@@ -400,6 +390,58 @@ void ClientDataSet::revertRecord()
     }
     marcarMestre();
     m_cursor.eof = m_cursor.empty();
+}
+
+int ClientDataSet::revertRecords(const std::function<bool(UpdateStatus)> &escolhe)
+{
+    return mudarEscolhidas(escolhe, false);
+}
+
+int ClientDataSet::dropRecords(const std::function<bool(UpdateStatus)> &escolhe)
+{
+    return mudarEscolhidas(escolhe, true);
+}
+
+int ClientDataSet::mudarEscolhidas(const std::function<bool(UpdateStatus)> &escolhe, bool descartar)
+{
+    exigirAtivo();
+    if (!m_store)
+        return 0;
+    cancel();
+    std::vector<RowId> escolhidas;
+    for (const RowId r : m_store->order) {
+        bool sim = false;
+        comAtivo(r, [&] { sim = escolhe(m_store->status(r)); });
+        if (sim)
+            escolhidas.push_back(r);
+    }
+    if (escolhidas.empty())
+        return 0;
+    mudarLinhas([&] {
+        for (const RowId r : escolhidas) {
+            if (descartar || !m_store->revert(r))
+                m_store->erase(r);
+        }
+    });
+    return int(escolhidas.size());
+}
+
+// `mudar` changes the store under the cursor (rows back, rows gone): the details let go of their
+// rows first, and after it the view is built again, the cursor on its row when that still shows
+// (else on the first), the masters told.
+void ClientDataSet::mudarLinhas(const std::function<void()> &mudar)
+{
+    const Bookmark anterior = bookmark();
+    m_cursor.clear();
+    soltarDetalhes();
+    mudar();
+    reconstruir();
+    const int destino = m_cursor.bookmarkPosition(anterior);
+    irPara(destino >= 0 ? destino : (m_cursor.empty() ? -1 : 0), false);
+    m_cursor.bof = m_cursor.current() <= 0;
+    m_cursor.eof = m_cursor.empty();
+    marcarMestre();
+    notificarTudo();
 }
 
 } // namespace vosk::data

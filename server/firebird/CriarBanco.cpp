@@ -4,14 +4,13 @@
 #include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/ExecutarScript.h"
+#include "server/firebird/LimiteDigitos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace vosk::fb {
-
-namespace {
 
 void rodarEsquema(Attachment &anexo)
 {
@@ -23,6 +22,8 @@ void rodarEsquema(Attachment &anexo)
             throw Erro(QStringLiteral("%1: %2").arg(nomes.value(i), r.texto()));
     }
 }
+
+namespace {
 
 // "host:/path", "host/porta:/path" and "inet://host/path" name a database on a Firebird
 // server; a path of this machine (absolute, or relative without a colon) is opened by the
@@ -52,6 +53,7 @@ void criarBanco(const QString &caminho, const QString &usuario, const QString &s
     Attachment anexo = Attachment::criar(p);
     try {
         rodarEsquema(anexo);
+        limitarDigitos(anexo);
         anexo.desconectar();
     } catch (const Erro &) {
         try {

@@ -4,7 +4,9 @@
 #include "server/firebird/Conversao.h"
 #include "server/firebird/DatasFb.h"
 #include "server/firebird/FbInterno.h"
+#include "server/firebird/RecusaRestricao.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -23,17 +25,36 @@ void marcarNulo(unsigned char *mensagem, const Coluna &c, bool nulo)
     std::memcpy(mensagem + c.deslocamentoNulo, &indicador, sizeof indicador);
 }
 
-[[noreturn]] void recusar(const QString &rotulo, const QString &tipo)
+// Where a refused value was going, as its message names it: the table's column behind the
+// parameter when the statement knows it (an apply's), else the parameter.
+QString destino(const Coluna &c, const QString &rotulo)
 {
-    throw Erro(
-        QStringLiteral("O valor do parâmetro %1 não pode ser gravado como %2.").arg(rotulo, tipo));
+    return c.campo.isEmpty() ? QStringLiteral("do parâmetro %1").arg(rotulo)
+                             : QStringLiteral("da coluna %1").arg(c.campo.toLower());
+}
+
+// A number is named in its refusal; any other value only by where it was going.
+QString comValor(const packet::Value &v)
+{
+    const double *real = std::get_if<double>(&v);
+    const bool numero = std::holds_alternative<qint64>(v) || std::holds_alternative<Decimal>(v)
+        || (real && std::isfinite(*real));
+    return numero ? packet::toText(v) + QLatin1Char(' ') : QString();
+}
+
+[[noreturn]] void recusar(
+    const Coluna &c, const packet::Value &v, const QString &rotulo, const QString &tipo)
+{
+    throw Erro(QStringLiteral("O valor %1%2 não pode ser gravado como %3.")
+                   .arg(comValor(v), destino(c, rotulo), tipo));
 }
 
 template<class T>
-T exigir(const std::optional<T> &valor, const QString &rotulo, const QString &tipo)
+T exigir(const std::optional<T> &valor, const Coluna &c, const packet::Value &v,
+    const QString &rotulo, const QString &tipo)
 {
     if (!valor)
-        recusar(rotulo, tipo);
+        recusar(c, v, rotulo, tipo);
     return *valor;
 }
 
@@ -47,14 +68,11 @@ void exigirDigitos(const Coluna &c, const Decimal &d, const QString &rotulo)
         || (c.escala == 0 && c.subtipo != subtipoNumeric && c.subtipo != subtipoDecimal)
         || CabeNosDigitosNumeric(d))
         return;
-    const QString digitos = QString::number(DigitosNumeric);
     throw Erro(c.campo.isEmpty()
             ? QStringLiteral("O valor %1 do parâmetro %2 tem mais de %3 dígitos, decimais "
                              "incluídos, e o campo não o comporta.")
-                  .arg(d.toString(), rotulo, digitos)
-            : QStringLiteral("O valor %1 da coluna %2 tem mais de %3 dígitos, decimais "
-                             "incluídos, e a coluna não o comporta.")
-                  .arg(d.toString(), c.campo.toLower(), digitos));
+                  .arg(d.toString(), rotulo, QString::number(DigitosNumeric))
+            : mensagemDeDigitos(d.toString(), c.campo));
 }
 
 // SMALLINT, INTEGER and BIGINT, also as the storage of NUMERIC(p,s).
@@ -64,13 +82,13 @@ void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, co
     const int escala = -c.escala;
     const std::optional<Decimal> valor = comoDecimal(v, escala);
     if (!valor) // the type's name is made only for the message
-        recusar(rotulo,
+        recusar(c, v, rotulo,
             escala > 0 ? QStringLiteral("número com %1 decimais").arg(escala)
                        : QStringLiteral("número inteiro"));
     const Decimal d = *valor;
     if (d.unidades < std::numeric_limits<T>::min() || d.unidades > std::numeric_limits<T>::max())
-        throw Erro(QStringLiteral("O valor do parâmetro %1 (%2) excede o limite do campo.")
-                       .arg(rotulo, d.toString()));
+        throw Erro(QStringLiteral("O valor %1 %2 excede o limite do campo.")
+                       .arg(d.toString(), destino(c, rotulo)));
     exigirDigitos(c, d, rotulo);
     por<T>(m, c, T(d.unidades));
 }
@@ -97,14 +115,14 @@ QByteArray bytesDoTexto(const Coluna &c, const packet::Value &v, const QString &
 {
     if (const QByteArray *b = std::get_if<QByteArray>(&v))
         return *b;
-    const QString texto = exigir(comoTexto(v), rotulo, QStringLiteral("texto"));
+    const QString texto = exigir(comoTexto(v), c, v, rotulo, QStringLiteral("texto"));
     if (ehOctetos(c))
         return texto.toUtf8();
     const int caracteres = contarCaracteres(texto, conjuntoDe(c));
     if (caracteres > caracteresDe(c))
-        throw Erro(QStringLiteral("O texto do parâmetro %1 tem %2 caracteres; o campo aceita no "
-                                  "máximo %3.")
-                       .arg(rotulo, QString::number(caracteres), QString::number(caracteresDe(c))));
+        throw Erro(QStringLiteral("O texto %1 tem %2 caracteres; o campo aceita no máximo %3.")
+                       .arg(destino(c, rotulo), QString::number(caracteres),
+                           QString::number(caracteresDe(c))));
     return codificarTexto(texto, c, rotulo);
 }
 
@@ -112,9 +130,9 @@ void gravarTexto(const Coluna &c, const packet::Value &v, unsigned char *m, cons
 {
     const QByteArray bytes = bytesDoTexto(c, v, rotulo);
     if (bytes.size() > qsizetype(c.comprimento))
-        throw Erro(
-            QStringLiteral("O valor do parâmetro %1 tem %2 bytes; o campo aceita no máximo %3.")
-                .arg(rotulo, QString::number(bytes.size()), QString::number(c.comprimento)));
+        throw Erro(QStringLiteral("O valor %1 tem %2 bytes; o campo aceita no máximo %3.")
+                       .arg(destino(c, rotulo), QString::number(bytes.size()),
+                           QString::number(c.comprimento)));
     unsigned char *destino = m + c.deslocamento;
     if (c.tipo == SQL_VARYING) {
         por<quint16>(m, c, quint16(bytes.size()));
@@ -132,13 +150,14 @@ void gravarBlobDe(const Coluna &c, const packet::Value &v, unsigned char *m, con
     if (const QByteArray *b = std::get_if<QByteArray>(&v))
         dados = *b;
     else
-        dados = codificarTexto(exigir(comoTexto(v), rotulo, QStringLiteral("texto")), c, rotulo);
+        dados = codificarTexto(
+            exigir(comoTexto(v), c, v, rotulo, QStringLiteral("texto")), c, rotulo);
     gravarBlob(ctx, dados, m + c.deslocamento);
 }
 
 void gravarMomento(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
 {
-    const auto [data, hora] = exigir(comoMomento(v), rotulo, QStringLiteral("data e hora"));
+    const auto [data, hora] = exigir(comoMomento(v), c, v, rotulo, QStringLiteral("data e hora"));
     ISC_TIMESTAMP ts;
     ts.timestamp_date = diaFb(data);
     ts.timestamp_time = horaFb(hora);
@@ -164,19 +183,21 @@ void gravarValor(const Coluna &c, const packet::Value &v, unsigned char *m, cons
     case SQL_INT64:
         return gravarInteiro<qint64>(c, v, m, rotulo);
     case SQL_FLOAT:
-        return por(m, c, float(exigir(comoReal(v), rotulo, QStringLiteral("número"))));
+        return por(m, c, float(exigir(comoReal(v), c, v, rotulo, QStringLiteral("número"))));
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return por(m, c, exigir(comoReal(v), rotulo, QStringLiteral("número")));
+        return por(m, c, exigir(comoReal(v), c, v, rotulo, QStringLiteral("número")));
     case SQL_TYPE_DATE:
-        return por<ISC_DATE>(m, c, diaFb(exigir(comoData(v), rotulo, QStringLiteral("data"))));
+        return por<ISC_DATE>(
+            m, c, diaFb(exigir(comoData(v), c, v, rotulo, QStringLiteral("data"))));
     case SQL_TYPE_TIME:
-        return por<ISC_TIME>(m, c, horaFb(exigir(comoHora(v), rotulo, QStringLiteral("hora"))));
+        return por<ISC_TIME>(
+            m, c, horaFb(exigir(comoHora(v), c, v, rotulo, QStringLiteral("hora"))));
     case SQL_TIMESTAMP:
         return gravarMomento(c, v, m, rotulo);
     case SQL_BOOLEAN:
         return por<FB_BOOLEAN>(
-            m, c, exigir(comoLogico(v), rotulo, QStringLiteral("lógico")) ? 1 : 0);
+            m, c, exigir(comoLogico(v), c, v, rotulo, QStringLiteral("lógico")) ? 1 : 0);
     case SQL_BLOB:
         return gravarBlobDe(c, v, m, ctx, rotulo);
     default:

@@ -1,5 +1,6 @@
 #include "server/firebird/RecusaRestricao.h"
 
+#include "core/DigitosNumeric.h"
 #include "server/firebird/ErroFb.h"
 
 #include <ibase.h>
@@ -32,6 +33,23 @@ QString capturado(const QString &mensagem, const QRegularExpression &expressao, 
 
 } // namespace
 
+bool RecusaRestricao::passaDosDigitos() const
+{
+    if (tipo != Tipo::Verificacao || valor.isEmpty())
+        return false;
+    const qsizetype ponto = valor.indexOf(QLatin1Char('.'));
+    const int escala = ponto < 0 ? 0 : int(valor.size() - ponto - 1);
+    Decimal d;
+    return Decimal::fromString(valor, escala, &d) && !CabeNosDigitosNumeric(d);
+}
+
+QString mensagemDeDigitos(const QString &valor, const QString &coluna)
+{
+    return QStringLiteral("O valor %1 da coluna %2 tem mais de %3 dígitos, decimais incluídos, e "
+                          "a coluna não o comporta.")
+        .arg(valor, coluna.toLower(), QString::number(DigitosNumeric));
+}
+
 QString RecusaRestricao::nomeTipo() const
 {
     switch (tipo) {
@@ -63,6 +81,10 @@ QString RecusaRestricao::mensagem() const
     case Tipo::Obrigatorio:
         return QStringLiteral("Um campo obrigatório do registro ficou sem valor.");
     case Tipo::Verificacao:
+        if (passaDosDigitos())
+            return QStringLiteral("O valor %1 tem mais de %2 dígitos, decimais incluídos, e o "
+                                  "campo não o comporta.")
+                .arg(valor, QString::number(DigitosNumeric));
         return QStringLiteral("O registro tem um valor que o banco de dados não aceita.");
     }
     return QString();
@@ -73,8 +95,8 @@ std::optional<RecusaRestricao> recusaDeRestricao(long codigoGds, const QString &
     static const QRegularExpression naTabela(QStringLiteral(R"re(on table "([^"]+)")re"));
     static const QRegularExpression naVista(
         QStringLiteral(R"re(on view or table "?([A-Za-z0-9_$]+)"?)re"));
-    static const QRegularExpression daColuna(
-        QStringLiteral(R"re(validation error for column (?:"([^"]+)"\.)?"?([A-Za-z0-9_$]+)"?)re"));
+    static const QRegularExpression daColuna(QStringLiteral(
+        R"re(validation error for column (?:"([^"]+)"\.)?"?([A-Za-z0-9_$]+)"?(?:, value "(.*)")?)re"));
     RecusaRestricao r;
     switch (codigoGds) {
     case isc_unique_key_violation:
@@ -98,6 +120,8 @@ std::optional<RecusaRestricao> recusaDeRestricao(long codigoGds, const QString &
         if (m.hasMatch()) {
             r.tabela = m.captured(1);
             r.campos = QStringList {m.captured(2)};
+            if (r.tipo == RecusaRestricao::Tipo::Verificacao)
+                r.valor = m.captured(3);
         }
         return r;
     }

@@ -20,6 +20,11 @@ struct RecusaRestricao
     Tipo tipo = Tipo::Chave;
     QString tabela; // as the engine names it ("TB_FONTE"); empty when it does not say
     QStringList campos; // the columns concerned, as the engine names them
+    QString valor; // a checked column's refused value, as the engine writes it; empty for null
+
+    // A checked column's value of more digits than a NUMERIC holds (DigitosNumeric): what the
+    // domains of limitarDigitos refuse.
+    bool passaDosDigitos() const;
 
     // The word that travels with an apply's refused row: "chave", "referencia",
     // "referenciado", "obrigatorio", "verificacao".
@@ -27,6 +32,10 @@ struct RecusaRestricao
     // The refusal in Portuguese, naming no table nor column.
     QString mensagem() const;
 };
+
+// A value of more digits than its NUMERIC column holds, the column named as the user wrote it
+// (lower case): one text whether the server refused the parameter or the database the value.
+QString mensagemDeDigitos(const QString &valor, const QString &coluna);
 
 // The rule a database error broke, when it is one of those; nothing for any other error.
 std::optional<RecusaRestricao> recusaDeRestricao(long codigoGds, const QString &mensagem);

@@ -24,6 +24,7 @@
 #include "client/widgets/DBRecordView.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
+#include "tests/server/BrokerDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -36,6 +37,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -99,6 +101,60 @@ void selecionarLinha(QTableWidget *grade, const QString &descricao)
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// The schedule rows of an undertaking, "work/row/period" in key order: those the database
+// holds of undertaking `codigo`, or those a window's dataset holds of every work.
+QStringList linhasCronograma(ServidorOrcamento &srv, int codigo)
+{
+    QStringList linhas;
+    const packet::Dataset d = srv.servidor().consultar(
+        QStringLiteral("SELECT obra_nr_codigo, orca_nr_codigo, cron_nr_periodo FROM "
+                       "tb_empreendimento_obra_cron WHERE empr_nr_codigo = :e ORDER BY "
+                       "obra_nr_codigo, orca_nr_codigo, cron_nr_periodo"),
+        {{"e", qint64(codigo)}});
+    for (const packet::Row &r : d.rows) {
+        linhas << QStringLiteral("%1/%2/%3")
+                      .arg(packet::toText(r.at(0)), packet::toText(r.at(1)),
+                          packet::toText(r.at(2)));
+    }
+    return linhas;
+}
+
+QStringList linhasCronograma(JanelaEmpreendimento &j)
+{
+    QStringList linhas;
+    data::ClientDataSet &obras = *j.conjunto("cdsObra");
+    data::ClientDataSet &cronograma = *j.conjunto("cdsEmpreendimentoObraCronograma");
+    const int atual = obras.recNo();
+    for (int o = 1; o <= obras.recordCount(); ++o) {
+        obras.setRecNo(o);
+        for (int r = 0; r < cronograma.recordCount(); ++r) {
+            cronograma.withRecord(r, [&] {
+                linhas << QStringLiteral("%1/%2/%3")
+                              .arg(cronograma.fieldByName("obra_nr_codigo")->asString(),
+                                  cronograma.fieldByName("orca_nr_codigo")->asString(),
+                                  cronograma.fieldByName("cron_nr_periodo")->asString());
+            });
+        }
+    }
+    obras.setRecNo(atual);
+    std::sort(linhas.begin(), linhas.end(), [](const QString &a, const QString &b) {
+        const QStringList x = a.split(u'/');
+        const QStringList y = b.split(u'/');
+        for (int i = 0; i < 3; ++i) {
+            if (x.at(i).toInt() != y.at(i).toInt())
+                return x.at(i).toInt() < y.at(i).toInt();
+        }
+        return false;
+    });
+    return linhas;
+}
+
+// The rows of budget row `linha` among schedule rows "work/row/period".
+QStringList daLinha(const QStringList &cronograma, int linha)
+{
+    return cronograma.filter(QRegularExpression(QStringLiteral("^\\d+/%1/").arg(linha)));
+}
+
 } // namespace
 
 class TstComandosEmpreendimento : public QObject
@@ -120,6 +176,11 @@ private slots:
     void salvarSemMoverLinhas();
     void cronogramaLimpoAoSalvar();
     void cronogramaDaLinhaExcluida();
+    void linhaExcluidaLevaCronograma_data();
+    void linhaExcluidaLevaCronograma();
+    void outrasEstradasLevamCronograma_data();
+    void outrasEstradasLevamCronograma();
+    void abrirComCronogramaPreso();
     void olharPaginasNaoAltera();
     void consultaNaoGuarda();
     void referenciaELegendas();
@@ -750,8 +811,9 @@ void TstComandosEmpreendimento::salvarSemMoverLinhas()
             "01 Alvenarias 0", "01.001 Tijolo 130", "01.002 Reboco 5", "02 Cobertura 0"}));
 }
 
-// The schedule keeps no rows of budget rows the save removed; a save that removes and adds no
-// row leaves the schedule as the server holds it.
+// The schedule keeps no rows of budget rows the save removed, not even those the window never
+// held (stored after it read the undertaking), and keeps the other rows' ones; a save that
+// removes and adds no row leaves the schedule as the server holds it.
 void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
 {
     RegistroMensagens mensagens;
@@ -772,8 +834,8 @@ void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
     };
     auto janela = abrir(QStringLiteral("Cronograma limpo"));
     JanelaEmpreendimento *j = janela.get();
-    // Rows of rows 3 and 77 (no such budget row) stored after the window read the undertaking.
-    for (const int linha : {3, 77}) {
+    // Rows of rows 2 and 3 stored after the window read the undertaking.
+    for (const int linha : {2, 3}) {
         m_srv->servidor().executar(
             "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
             "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (:e, 1, :o, 1, 100)",
@@ -788,7 +850,7 @@ void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
     j->clicar("actSalvar");
     QVERIFY(!j->pendente());
-    QCOMPARE(cronograma(), (QList<int> {3, 77}));
+    QCOMPARE(cronograma(), (QList<int> {2, 3}));
 
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
     mensagens.respostas << shell::BotaoSim; // the row deleted
@@ -797,14 +859,15 @@ void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
     mensagens.respostas << shell::BotaoNao;
     j->clicar("actSalvar");
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(cronograma(), QList<int>());
+    QCOMPARE(cronograma(), QList<int> {2});
 }
 
 // A calculated undertaking (its schedule stored for every row), a row deleted and saved, then
 // calculated and saved again in the same window: the schedule rows of the deleted row, which the
-// server removed after the first save, are no longer the window's either, and the second save is
-// not refused for a row "not found". Opened again, the rows the server removes on opening (a
-// schedule row of no budget row) are not the window's either.
+// database deleted with it, are no longer the window's either, and the second save is not
+// refused for a row "not found". Opened again with a schedule row of no budget row that free SQL
+// stored meanwhile, the window holds it as the server does, and a calculation (which drops it)
+// and its save go through.
 void TstComandosEmpreendimento::cronogramaDaLinhaExcluida()
 {
     RegistroMensagens mensagens;
@@ -838,8 +901,8 @@ void TstComandosEmpreendimento::cronogramaDaLinhaExcluida()
     j->clicar("actSalvar");
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
 
-    // A schedule row of no budget row stored meanwhile: found again, the undertaking opens
-    // without it, and a calculation and its save go through.
+    // A schedule row of no budget row stored meanwhile: found again, and a calculation and its
+    // save go through.
     m_srv->servidor().executar(
         "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
         "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (:e, 1, 77, 1, 100)",
@@ -854,6 +917,252 @@ void TstComandosEmpreendimento::cronogramaDaLinhaExcluida()
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
     QVERIFY2(!mensagens.contem(QStringLiteral("não foi encontrado")),
         qPrintable(mensagens.textos().join(" | ")));
+}
+
+void TstComandosEmpreendimento::linhaExcluidaLevaCronograma_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("antes"); // what is done before the row is deleted
+    QTest::addColumn<QString>("depois"); // after it is deleted, before the save
+    QTest::newRow("excluída e salva") << 133 << ""
+                                      << "";
+    // The schedule built again deletes the rows of the row it no longer finds.
+    QTest::newRow("excluída, cronograma refeito e salva") << 134 << ""
+                                                          << "cronograma";
+    // The work's new total changes every schedule row's share of it, the deleted row's too.
+    QTest::newRow("cronograma refeito com outro total, excluída e salva") << 135 << "cronograma"
+                                                                          << "";
+    // The new row takes a code of its own, not the deleted row's, and its schedule is stored.
+    QTest::newRow("excluída, outra inserida, cronograma refeito e salva") << 136 << ""
+                                                                          << "inserir";
+    // Another user holds the row: the save is refused and undone, and the window holds the
+    // schedule the server holds.
+    QTest::newRow("excluída, salvamento recusado e desfeito") << 137 << ""
+                                                              << "recusar";
+}
+
+// A budget row deleted in the window and saved: the database deletes its schedule rows with it,
+// the window keeps none of them either, and its copy of the schedule is the server's; a later
+// calculation and save go through.
+void TstComandosEmpreendimento::linhaExcluidaLevaCronograma()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Linha excluída %1").arg(codigo);
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01002000000", "Reboco", "m2", 5, 20}});
+    auto janela = abrir(descricao);
+    JanelaEmpreendimento *j = janela.get();
+    // Calculated, the work's schedule page turned to (it builds the schedule again, writing
+    // the rows that changed) and left.
+    const auto refazerCronograma = [&] {
+        j->clicar("actCalcular");
+        j->navegar(Qt::Key_9);
+        j->navegar(Qt::Key_6);
+    };
+    // The schedule built again and saved (calculated again when it asks): nothing else is said.
+    const auto calcularESalvar = [&] {
+        refazerCronograma();
+        j->clicar("actSalvar");
+        QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+        mensagens.itens.removeIf(
+            [](const RegistroMensagens::Item &m) { return m.texto == PerguntaCalculo; });
+        QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+        QCOMPARE(linhasCronograma(*j), linhasCronograma(*m_srv, codigo));
+    };
+    calcularESalvar();
+    QVERIFY(!daLinha(linhasCronograma(*m_srv, codigo), 3).isEmpty());
+
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    if (antes == QLatin1String("cronograma")) {
+        QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+        digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("300"));
+        tecla(g, Qt::Key_Up);
+        refazerCronograma();
+    }
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    mensagens.respostas << shell::BotaoSim; // the row deleted
+    tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+    if (depois == QLatin1String("cronograma")) {
+        refazerCronograma();
+    } else if (depois == QLatin1String("inserir")) {
+        QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+        tecla(g, Qt::Key_Insert);
+        digitarCelula(g, "orca_tx_descricao", QStringLiteral("Pintura"));
+        digitarCelula(g, "orca_sg_unidade", QStringLiteral("m2"));
+        digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("8"));
+        digitarCelula(g, "orca_vl_preco_custo", QStringLiteral("12"));
+        tecla(g, Qt::Key_Up);
+        refazerCronograma();
+    }
+    std::unique_ptr<data::ConnectionBroker> outro;
+    if (depois == QLatin1String("recusar")) {
+        outro = m_srv->entrar(QStringLiteral("orcamentista"));
+        outro->StartTransaction();
+        outro->Execute(QStringLiteral("dspSQL"), {},
+            QStringLiteral("UPDATE tb_empreendimento_obra_orca SET orca_tx_descricao = "
+                           "orca_tx_descricao WHERE empr_nr_codigo = %1 AND orca_nr_codigo = 3")
+                .arg(codigo));
+    }
+    mensagens.respostas << shell::BotaoNao; // not calculated first
+    j->clicar("actSalvar");
+    if (outro) {
+        // Refused: the row and its schedule are still stored, and the delete still pending.
+        QVERIFY(j->pendente());
+        QCOMPARE(m_srv->servidor().contar(QStringLiteral("tb_empreendimento_obra_orca"),
+                     QStringLiteral("empr_nr_codigo = %1 AND orca_nr_codigo = 3").arg(codigo)),
+            qint64(1));
+        QVERIFY(!daLinha(linhasCronograma(*m_srv, codigo), 3).isEmpty());
+        outro->Rollback();
+        j->clicar("actDesfazer");
+        QVERIFY(!j->pendente());
+        QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+        QVERIFY(!daLinha(linhasCronograma(*j), 3).isEmpty());
+        QCOMPARE(linhasCronograma(*j), linhasCronograma(*m_srv, codigo));
+        // Deleted again, and saved with nobody holding it.
+        mensagens.limpar();
+        mensagens.respostas << shell::BotaoSim;
+        tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+        mensagens.respostas << shell::BotaoNao;
+        j->clicar("actSalvar");
+    }
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    mensagens.limpar();
+    QCOMPARE(daLinha(linhasCronograma(*m_srv, codigo), 3), QStringList());
+    QCOMPARE(linhasCronograma(*j), linhasCronograma(*m_srv, codigo));
+    if (depois == QLatin1String("inserir")) {
+        const packet::Dataset nova = m_srv->servidor().consultar(
+            QStringLiteral("SELECT orca_nr_codigo FROM tb_empreendimento_obra_orca WHERE "
+                           "empr_nr_codigo = %1 AND orca_tx_descricao = 'Pintura'")
+                .arg(codigo));
+        QCOMPARE(int(nova.rows.size()), 1);
+        const int pintura = packet::toText(nova.rows.at(0).at(0)).toInt();
+        QVERIFY(!daLinha(linhasCronograma(*m_srv, codigo), pintura).isEmpty());
+    }
+    calcularESalvar();
+    QCOMPARE(daLinha(linhasCronograma(*m_srv, codigo), 3), QStringList());
+}
+
+void TstComandosEmpreendimento::outrasEstradasLevamCronograma_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("comando"); // free SQL; empty: an apply of the undertaking's
+                                          // provider that deletes row 3 of work 1
+    QTest::addColumn<QStringList>("restam"); // the schedule rows left, "work/row/period"
+    const QStringList semLinha3 {"1/2/1", "1/2/2", "1/8888/1", "1/9999/1", "2/1/1"};
+    QTest::newRow("SQL livre exclui a linha")
+        << 150 << "DELETE FROM tb_empreendimento_obra_orca WHERE %1 AND orca_nr_codigo = 3"
+        << semLinha3;
+    QTest::newRow("SQL livre dá outro código à linha")
+        << 151
+        << "UPDATE tb_empreendimento_obra_orca SET orca_nr_codigo = 30 WHERE %1 AND "
+           "orca_nr_codigo = 3"
+        << semLinha3;
+    QTest::newRow("SQL livre passa a linha a outra obra")
+        << 152
+        << "UPDATE tb_empreendimento_obra_orca SET obra_nr_codigo = 2 WHERE %1 AND "
+           "orca_nr_codigo = 3"
+        << semLinha3;
+    QTest::newRow("aplicação do provedor exclui a linha") << 153 << "" << semLinha3;
+    // What keeps a row or carries it along keeps its schedule.
+    QTest::newRow("SQL livre altera a quantidade da linha")
+        << 154
+        << "UPDATE tb_empreendimento_obra_orca SET orca_qn_quantidade_unico = 7 WHERE %1 AND "
+           "orca_nr_codigo = 3"
+        << QStringList {"1/2/1", "1/2/2", "1/3/1", "1/3/2", "1/8888/1", "1/9999/1", "2/1/1"};
+    QTest::newRow("SQL livre dá outro código à obra")
+        << 155 << "UPDATE tb_empreendimento_obra SET obra_nr_codigo = 5 WHERE %1"
+        << QStringList {"2/1/1", "5/2/1", "5/2/2", "5/3/1", "5/3/2", "5/8888/1", "5/9999/1"};
+    QTest::newRow("SQL livre exclui a obra")
+        << 156 << "DELETE FROM tb_empreendimento_obra WHERE %1" << QStringList {"2/1/1"};
+}
+
+// A budget row deleted, or given another key, by another road than the undertaking window's
+// save (free SQL, another client's apply), as a budget user: its schedule rows go with it in the
+// same statement; the schedule's total rows, and every row of a row kept or carried along with
+// its work, stay.
+void TstComandosEmpreendimento::outrasEstradasLevamCronograma()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, comando);
+    QFETCH(QStringList, restam);
+    m_srv->criarEmpreendimento(codigo, QStringLiteral("Outra estrada %1").arg(codigo), 2);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01002000000", "Reboco", "m2", 5, 20}});
+    m_srv->criarLinhas(codigo, 2, {{1, "01000000000", "Pintura", "m2", 10, 8}});
+    m_srv->criarCronograma(codigo, 1,
+        {{2, 1, 50, 75, 20}, {2, 2, 50, 75, 20}, {3, 1, 40, 40, 10}, {3, 2, 60, 60, 15},
+            {8888, 1, {}, 115, 30}, {9999, 1, {}, 115, 30}});
+    m_srv->criarCronograma(codigo, 2, {{1, 1, 100, 80, 100}});
+    QCOMPARE(linhasCronograma(*m_srv, codigo).size(), 7);
+
+    data::ConnectionBroker orcamento;
+    EntrarComBroker(orcamento, m_srv->servidor(), QStringLiteral("orcamento%1").arg(codigo),
+        QStringLiteral("ro_orcamento"));
+    const QString daObra1
+        = QStringLiteral("empr_nr_codigo = %1 AND obra_nr_codigo = 1").arg(codigo);
+    if (!comando.isEmpty()) {
+        orcamento.Execute(QStringLiteral("dspSQL"), {}, comando.arg(daObra1));
+    } else {
+        data::ClientDataSet empreendimento;
+        data::ClientDataSet obras;
+        data::ClientDataSet linhas;
+        empreendimento.setRemoteServer(&orcamento);
+        empreendimento.setProviderName(QStringLiteral("dspEmpreendimento"));
+        empreendimento.setParam(QStringLiteral("empr_nr_codigo"), qint64(codigo));
+        obras.setDataSetField(&empreendimento, QStringLiteral("qryEmpreendimentoObra"));
+        linhas.setDataSetField(&obras, QStringLiteral("qryEmpreendimentoObraOrcamento"));
+        empreendimento.open();
+        QVERIFY(obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(1)}));
+        QVERIFY(linhas.locate(QStringLiteral("orca_nr_codigo"), {qint64(3)}));
+        linhas.deleteRecord();
+        QCOMPARE(empreendimento.applyUpdates(0), 0);
+    }
+    QCOMPARE(linhasCronograma(*m_srv, codigo), restam);
+}
+
+// A writing user opens an undertaking while another user's transaction holds schedule rows of
+// it (changed, not committed), one of them of a budget row no longer stored: the open only
+// reads, so it is neither refused nor kept waiting, and it shows the rows as last committed.
+void TstComandosEmpreendimento::abrirComCronogramaPreso()
+{
+    RegistroMensagens mensagens;
+    const int codigo = 138;
+    const QString descricao = QStringLiteral("Cronograma preso");
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5}});
+    // Row 77 has no budget row: stored by free SQL.
+    m_srv->criarCronograma(codigo, 1, {{2, 1, 100, 150, 100}, {77, 1, 100, 10, 5}});
+    std::unique_ptr<data::ConnectionBroker> outro = m_srv->entrar(QStringLiteral("orcamentista"));
+    outro->StartTransaction();
+    outro->Execute(QStringLiteral("dspSQL"), {},
+        QStringLiteral("UPDATE tb_empreendimento_obra_cron SET cron_pr_execucao = 50 WHERE "
+                       "empr_nr_codigo = %1")
+            .arg(codigo));
+    const auto soltar = qScopeGuard([&outro] { outro->Rollback(); });
+
+    auto janela = abrir(descricao);
+    JanelaEmpreendimento *j = janela.get();
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->janela()->windowTitle(), QStringLiteral("Empreendimento: 000138 - ") + descricao);
+    j->navegar(Qt::Key_6);
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Alvenarias")}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(linhasCronograma(*j), (QStringList {"1/2/1", "1/77/1"}));
+    data::ClientDataSet &cronograma = *j->conjunto("cdsEmpreendimentoObraCronograma");
+    for (int r = 0; r < cronograma.recordCount(); ++r) {
+        cronograma.withRecord(
+            r, [&] { QCOMPARE(cronograma.fieldByName("cron_pr_execucao")->asFloat(), 100.0); });
+    }
 }
 
 void TstComandosEmpreendimento::olharPaginasNaoAltera()

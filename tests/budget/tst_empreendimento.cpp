@@ -307,6 +307,9 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     m_srv->servidor().executar(
         "ALTER TABLE tb_empreendimento_obra_orca ADD CONSTRAINT ck_teste_recusa "
         "CHECK (orca_tx_descricao IS NULL OR orca_tx_descricao <> 'Recusada')");
+    // The rule was added behind the server's back: the statements a session keeps prepared from
+    // earlier saves of these rows do not check it, those of a new session do.
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
     JanelaEmpreendimento *j = janela.get();
     j->localizar(QStringLiteral("Escola"));

@@ -73,6 +73,8 @@ private slots:
     void linhaRemovidaDeixaCursorValido();
     void registroDeAlteracoes();
     void revertEAnularAlteracoes();
+    void reverterEDescartarEscolhidas_data();
+    void reverterEDescartarEscolhidas();
     void camposCalculadosACadaLeitura();
     void campoDeLookup();
     void aninhadosTresNiveis();
@@ -555,6 +557,84 @@ void TstDataset::revertEAnularAlteracoes()
     ds.first();
     QCOMPARE(
         ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("Cimento"));
+}
+
+void TstDataset::reverterEDescartarEscolhidas_data()
+{
+    QTest::addColumn<bool>("descartar"); // dropRecords, else revertRecords
+    QTest::addColumn<QList<qint64>>("escolhidas"); // the codes picked
+    QTest::addColumn<QList<qint64>>("depois"); // the rows shown after
+    QTest::addColumn<QString>("enviado"); // the delta: each row's change and code
+    QTest::addColumn<QList<qint64>>("desfeito"); // the rows shown after cancelUpdates
+    // Before: Cimento (3) and Água (2) changed, Areia (1) deleted, Cal (7) inserted, brita (4)
+    // as read.
+    QTest::newRow("revertidas") << false << QList<qint64> {3, 1, 7, 4} << QList<qint64> {3, 1, 2, 4}
+                                << "M2" << QList<qint64> {3, 1, 2, 4};
+    QTest::newRow("descartadas") << true << QList<qint64> {3, 1, 7, 4} << QList<qint64> {2} << "M2"
+                                 << QList<qint64> {2};
+    QTest::newRow("nenhuma descartada") << true << QList<qint64> {} << QList<qint64> {3, 2, 4, 7}
+                                        << "M3 D1 M2 I7" << QList<qint64> {3, 1, 2, 4};
+}
+
+// Rows picked by their values and status, deleted ones included: reverted, their pending
+// changes undone (a deleted row back, an inserted one gone); or dropped, taken out as rows the
+// server removed, with nothing sent for them and nothing an undo brings back. The rows not
+// picked keep their changes, and the cursor its row.
+void TstDataset::reverterEDescartarEscolhidas()
+{
+    QFETCH(bool, descartar);
+    QFETCH(QList<qint64>, escolhidas);
+    QFETCH(QList<qint64>, depois);
+    QFETCH(QString, enviado);
+    QFETCH(QList<qint64>, desfeito);
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    Field *codigo = ds.fieldByName(QStringLiteral("insu_nr_codigo"));
+    Field *descricao = ds.fieldByName(QStringLiteral("insu_tx_descricao"));
+    const auto mudar = [&](qint64 c, const char *texto) {
+        QVERIFY(ds.locate(QStringLiteral("insu_nr_codigo"), {Value(c)}));
+        ds.edit();
+        descricao->setAsString(QString::fromUtf8(texto));
+        ds.post();
+    };
+    mudar(3, "Cimento CP-II");
+    mudar(2, "Água potável");
+    QVERIFY(ds.locate(QStringLiteral("insu_nr_codigo"), {Value(qint64(1))}));
+    ds.deleteRecord();
+    ds.append();
+    codigo->setAsInteger(7);
+    descricao->setAsString(QStringLiteral("Cal"));
+    ds.post();
+    QVERIFY(ds.locate(QStringLiteral("insu_nr_codigo"), {Value(qint64(2))}));
+
+    QStringList vistas; // each row as the choice saw it: code and status
+    const auto escolhe = [&](UpdateStatus estado) {
+        const char *letras = "UMID"; // Unmodified, Modified, Inserted, Deleted
+        vistas << QString::number(codigo->asInteger()) + QLatin1Char(letras[int(estado)]);
+        return escolhidas.contains(codigo->asInteger());
+    };
+    const int n = descartar ? ds.dropRecords(escolhe) : ds.revertRecords(escolhe);
+    QCOMPARE(n, int(escolhidas.size()));
+    QCOMPARE(vistas.join(u' '), QStringLiteral("3M 1D 2M 4U 7I"));
+    QCOMPARE(codigo->asInteger(), qint64(2));
+    QCOMPARE(descricao->asString(), QStringLiteral("Água potável"));
+    QCOMPARE(codigos(ds), depois);
+    QStringList delta;
+    for (const packet::DeltaRow &r : ds.delta().rows) {
+        const bool exclusao = r.change == packet::Change::Delete;
+        delta << (r.change == packet::Change::Insert ? QStringLiteral("I")
+                         : exclusao                  ? QStringLiteral("D")
+                                                     : QStringLiteral("M"))
+                + packet::toText((exclusao ? r.original : r.current).at(0));
+    }
+    QCOMPARE(delta.join(u' '), enviado);
+    if (!descartar) {
+        QVERIFY(ds.locate(QStringLiteral("insu_nr_codigo"), {Value(qint64(3))}));
+        QCOMPARE(descricao->asString(), QStringLiteral("Cimento"));
+    }
+    ds.cancelUpdates();
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(codigos(ds), desfeito);
 }
 
 void TstDataset::camposCalculadosACadaLeitura()

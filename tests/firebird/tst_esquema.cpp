@@ -19,6 +19,7 @@ private slots:
     void cleanupTestCase();
     void esquemaCompleto();
     void numericoETextoDeTabelaReal();
+    void numericosLimitadosDesdeACriacao();
     void excluirMestreApagaDetalhes();
     void bancoExistenteNaoEhTocado();
     void vistasComDescricoes_data();
@@ -60,6 +61,15 @@ void TstEsquema::esquemaCompleto()
             {{"t", QString(tabela)}});
         QVERIFY2(n == Value(qint64(1)), tabela);
     }
+}
+
+// Every NUMERIC column of every table is held to 18 digits by the database from its creation on,
+// a column added to a table script later included.
+void TstEsquema::numericosLimitadosDesdeACriacao()
+{
+    int vistas = 0;
+    QCOMPARE(numericosSemLimite(m_anexo, &vistas), QStringList());
+    QVERIFY2(vistas >= 220, qPrintable(QString::number(vistas)));
 }
 
 void TstEsquema::numericoETextoDeTabelaReal()

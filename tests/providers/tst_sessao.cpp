@@ -1,6 +1,5 @@
 #include "packet/PacketCodec.h"
 #include "remote/Conexao.h"
-#include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "tests/server/ServidorDeTeste.h"
 
@@ -8,19 +7,8 @@
 
 using namespace vosk;
 using remote::Conexao;
-using remote::ErroChamada;
 
 namespace {
-
-QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
-{
-    try {
-        c.chamar(metodo, args);
-    } catch (const ErroChamada &e) {
-        return e.mensagem();
-    }
-    return QString();
-}
 
 QCborValue params(const packet::Params &p)
 {

@@ -4,6 +4,7 @@
 #include "core/Versao.h"
 #include "packet/PacketCodec.h"
 #include "remote/Conexao.h"
+#include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "remote/Servidor.h"
 #include "server/AmbienteServidor.h"
@@ -218,6 +219,16 @@ std::unique_ptr<remote::Conexao> ServidorDeTeste::entrar(
     if (r.at(0).toString() != QLatin1String("OK"))
         QTest::qFail(qPrintable("login refused: " + r.at(0).toString()), __FILE__, __LINE__);
     return c;
+}
+
+QString erroDe(remote::Conexao &c, const QString &metodo, const QCborArray &args)
+{
+    try {
+        c.chamar(metodo, args);
+    } catch (const remote::ErroChamada &e) {
+        return e.mensagem();
+    }
+    return QString();
 }
 
 packet::Dataset pacoteDe(const QCborValue &valor)

@@ -98,3 +98,6 @@ QCborArray argumentosLogin(const QString &usuario, const QString &senha, const Q
 
 // The data packet of a result value (Select, GetConexao); fails the test when it does not decode.
 vosk::packet::Dataset pacoteDe(const QCborValue &valor);
+
+// The error answer of a call, as the user would be shown it; empty when the call was answered.
+QString erroDe(vosk::remote::Conexao &c, const QString &metodo, const QCborArray &args);

@@ -1,5 +1,4 @@
 #include "remote/Conexao.h"
-#include "remote/Erros.h"
 #include "server/MonitorConexoes.h"
 #include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
@@ -8,19 +7,8 @@
 
 using vosk::packet::FieldType;
 using vosk::remote::Conexao;
-using vosk::remote::ErroChamada;
 
 namespace {
-
-QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
-{
-    try {
-        c.chamar(metodo, args);
-    } catch (const ErroChamada &e) {
-        return e.mensagem();
-    }
-    return QString();
-}
 
 // DuplicateServico of VOSK 1 (period 2024-05-1) into VOSK, the new period 2024-06-1.
 QCborArray duplicar(Conexao &c, int novoCodigo)

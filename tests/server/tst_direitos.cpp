@@ -5,8 +5,11 @@
 #include "server/DireitosBanco.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/RecusaRestricao.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
+#include "tests/firebird/BancoTemporario.h"
 #include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
 
@@ -80,6 +83,9 @@ private slots:
     void direitos();
     void bancoAntigoGanhaProcedimentosNovos();
     void bancoAntigoGanhaColunasNovas();
+    void bancoAntigoGanhaLimiteDeDigitos_data();
+    void bancoAntigoGanhaLimiteDeDigitos();
+    void bancoAntigoPerdeCronogramaSemLinha();
 
 private:
     Conexao &sessao(const QString &perfil);
@@ -398,6 +404,153 @@ void TstDireitos::bancoAntigoGanhaColunasNovas()
         QStringList({"1 01000000000", "10000 01001000000", "10001 01002000000"}));
     QCOMPARE(lista("SELECT orca_nr_codigo FROM tb_empreendimento_frete"), QStringList {"10000"});
     QCOMPARE(lista("SELECT orca_nr_codigo FROM tb_empreendimento_obra_cron"), QStringList {"8888"});
+    dono.desconectar();
+}
+
+void TstDireitos::bancoAntigoGanhaLimiteDeDigitos_data()
+{
+    QTest::addColumn<bool>("versaoAnterior");
+    QTest::newRow("a database of an earlier version") << true;
+    QTest::newRow("a column changed while the server was down, the mark current") << false;
+}
+
+// A NUMERIC column stored without the hold on its digits, with a row already past them, is held
+// at the next start, whether the mark is an earlier version's (the upgrade runs: a NUMERIC column
+// it adds back is held as well) or this one's. The row past the digits reads as it was and its
+// next write is refused naming the column; a new value past them is refused too.
+void TstDireitos::bancoAntigoGanhaLimiteDeDigitos()
+{
+    QFETCH(bool, versaoAnterior);
+    QTemporaryDir pasta;
+    fb::Attachment dono = bancoInstalado(pasta.filePath(QStringLiteral("antigo.gdb")));
+    int colunas = 0;
+    QCOMPARE(numericosSemLimite(dono, &colunas), QStringList());
+    const QString passado = QStringLiteral("922337203685477.5807"); // 19 digits at (18,4)
+    {
+        fb::Transaction t(dono);
+        if (versaoAnterior) {
+            fb::executar(t, QStringLiteral("DROP VIEW vw_empreendimento"));
+            fb::executar(
+                t, QStringLiteral("ALTER TABLE tb_empreendimento DROP empr_vl_faturamento"));
+            fb::executar(t, QStringLiteral("COMMENT ON ROLE ro_admin IS 'outra versao'"));
+        }
+        fb::executar(t,
+            QStringLiteral("ALTER TABLE tb_empreendimento ALTER empr_pr_bdi TYPE NUMERIC(18,4)"));
+        t.commit();
+    }
+    QCOMPARE(numericosSemLimite(dono), QStringList {"TB_EMPREENDIMENTO.EMPR_PR_BDI"});
+    {
+        fb::Transaction t(dono);
+        fb::executar(t,
+            QStringLiteral("INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, "
+                           "empr_nr_codigo_empresa, empr_nm_responsavel, empr_tx_operador, "
+                           "empr_pr_encargo_social, empr_pr_bdi, peri_nr_ano, peri_nr_mes, "
+                           "peri_nr_ordem, empr_nr_periodo_cronograma) VALUES (1, 'Escola', 1, "
+                           "'Ana', 'ana', 0, %1, 2024, 1, 1, 1)")
+                .arg(passado));
+        t.commit();
+    }
+
+    server::instalarDireitos(dono, QString::fromLatin1(server::UsuarioSessaoPadrao));
+    int depois = 0;
+    QCOMPARE(numericosSemLimite(dono, &depois), QStringList());
+    QCOMPARE(depois, colunas);
+
+    const auto recusada = [&dono](const QString &sql) {
+        fb::Transaction t(dono);
+        try {
+            fb::executar(t, sql);
+        } catch (const fb::Erro &e) {
+            const auto r = fb::recusaDeRestricao(e);
+            return r && r->passaDosDigitos() ? r->campos.join(u';') : e.mensagem();
+        }
+        t.commit();
+        return QStringLiteral("gravado");
+    };
+    fb::Transaction t(dono);
+    QCOMPARE(
+        packet::toText(fb::consultar(t, QStringLiteral("SELECT empr_pr_bdi FROM tb_empreendimento"))
+                           .rows.at(0)
+                           .at(0)),
+        passado);
+    t.commit();
+    QCOMPARE(recusada(QStringLiteral("UPDATE tb_empreendimento SET empr_tx_descricao = 'Creche'")),
+        QStringLiteral("EMPR_PR_BDI"));
+    QCOMPARE(recusada(QStringLiteral("UPDATE tb_empreendimento SET empr_pr_bdi = 25.1234, "
+                                     "empr_vl_faturamento = 10000000000000000.00")),
+        QStringLiteral("EMPR_VL_FATURAMENTO"));
+    QCOMPARE(recusada(QStringLiteral("UPDATE tb_empreendimento SET empr_pr_bdi = 25.1234, "
+                                     "empr_vl_faturamento = 9999999999999999.99")),
+        QStringLiteral("gravado"));
+    dono.desconectar();
+}
+
+// A database an earlier version made lacks the trigger that takes a budget row's schedule rows
+// with it, and may hold schedule rows of budget rows no longer stored: installing the rights
+// creates the trigger and removes those rows, once; the schedule's total rows and the rows of
+// stored budget rows stay.
+void TstDireitos::bancoAntigoPerdeCronogramaSemLinha()
+{
+    QTemporaryDir pasta;
+    fb::Attachment dono = bancoInstalado(pasta.filePath(QStringLiteral("antigo.gdb")));
+    const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
+    const auto cronograma = [&dono] {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT obra_nr_codigo, orca_nr_codigo FROM tb_empreendimento_obra_cron "
+                           "ORDER BY obra_nr_codigo, orca_nr_codigo"));
+        t.commit();
+        QStringList linhas;
+        for (const packet::Row &r : d.rows)
+            linhas << packet::toText(r.at(0)) + QLatin1Char('/') + packet::toText(r.at(1));
+        return linhas.join(u' ');
+    };
+    const auto gatilhos = [&dono] {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT COUNT(*) FROM rdb$triggers WHERE rdb$trigger_name = "
+                           "'TG_ORCAMENTO_CRONOGRAMA'"));
+        t.commit();
+        return packet::toText(d.rows.at(0).at(0)).toInt();
+    };
+    {
+        // As an earlier version left it: no trigger, and schedule rows of budget rows 3 (work
+        // 1) and 1 (work 2), deleted.
+        fb::Transaction t(dono);
+        fb::executar(t, QStringLiteral("DROP TRIGGER tg_orcamento_cronograma"));
+        fb::executar(t,
+            QStringLiteral("INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, "
+                           "empr_nr_codigo_empresa, empr_nm_responsavel, empr_tx_operador, "
+                           "empr_pr_encargo_social, empr_pr_bdi, peri_nr_ano, peri_nr_mes, "
+                           "peri_nr_ordem, empr_nr_periodo_cronograma) VALUES (1, 'Escola', 1, "
+                           "'Ana', 'ana', 120, 25, 2024, 5, 1, 12)"));
+        for (int obra : {1, 2})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra (empr_nr_codigo, "
+                               "obra_nr_codigo, obra_tx_descricao, obra_nr_fator_multiplicador) "
+                               "VALUES (1, %1, 'Bloco', 1)")
+                    .arg(obra));
+        for (int linha : {1, 2})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, "
+                               "obra_nr_codigo, orca_nr_codigo) VALUES (1, 1, %1)")
+                    .arg(linha));
+        for (const auto &[obra, linha] : std::initializer_list<std::pair<int, int>> {
+                 {1, 1}, {1, 2}, {1, 3}, {1, 8888}, {1, 9999}, {2, 1}, {2, 8888}})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, "
+                               "obra_nr_codigo, orca_nr_codigo, cron_nr_periodo) "
+                               "VALUES (1, %1, %2, 1)")
+                    .arg(obra)
+                    .arg(linha));
+        fb::executar(t, QStringLiteral("COMMENT ON ROLE ro_admin IS 'outra versao'"));
+        t.commit();
+    }
+    QCOMPARE(gatilhos(), 0);
+    QCOMPARE(cronograma(), QStringLiteral("1/1 1/2 1/3 1/8888 1/9999 2/1 2/8888"));
+    server::instalarDireitos(dono, usuario);
+    QCOMPARE(gatilhos(), 1);
+    QCOMPARE(cronograma(), QStringLiteral("1/1 1/2 1/8888 1/9999 2/8888"));
     dono.desconectar();
 }
 

@@ -22,16 +22,6 @@ Q_DECLARE_METATYPE(vosk::packet::Value)
 
 namespace {
 
-QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
-{
-    try {
-        c.chamar(metodo, args);
-    } catch (const remote::ErroChamada &e) {
-        return e.mensagem();
-    }
-    return QString();
-}
-
 // A delta of dspEmpreendimento, as the undertaking window sends it, that changes one column of
 // undertaking 1.
 QCborValue deltaEmpreendimento(
