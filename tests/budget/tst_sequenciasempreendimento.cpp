@@ -166,6 +166,7 @@ struct Obra
 {
     QString descricao;
     QList<Linha> linhas; // in number order
+    qint64 maiorExcluido = 0; // the largest code of a row deleted and not saved yet
 };
 
 // An undertaking as the user made it.
@@ -228,9 +229,9 @@ QString numeroNoNivel(int n)
 }
 
 // A new row's code: the largest of its work + 1, never a code of the schedule's total rows.
-qint64 codigoNovo(const QList<Linha> &linhas)
+qint64 codigoNovo(const QList<Linha> &linhas, qint64 maiorExcluido = 0)
 {
-    qint64 maior = 0;
+    qint64 maior = maiorExcluido;
     for (const Linha &l : linhas)
         maior = std::max(maior, l.codigo);
     qint64 codigo = maior + 1;
@@ -1315,7 +1316,7 @@ void TstSequenciasEmpreendimento::inserir()
                       QString::number(m_janela->obraAtual())));
     const int n = nivel(linhas[i].numero);
     Linha nova;
-    nova.codigo = codigoNovo(linhas);
+    nova.codigo = codigoNovo(linhas, m_esperado.obras[m_janela->obraAtual()].maiorExcluido);
     nova.numero = numeroNoNivel(n == 1 ? 2 : n);
     linhas.insert(n == 1 || i + 1 == linhas.size() ? i + 1 : i, nova);
     numerar(linhas);
@@ -1341,11 +1342,11 @@ void TstSequenciasEmpreendimento::novoGrupo()
     const int n = nivel(linhas.last().numero);
     const int nivelGrupo = (n == 1 ? 2 : n) - 1;
     Linha grupo;
-    grupo.codigo = codigoNovo(linhas);
+    grupo.codigo = codigoNovo(linhas, m_esperado.obras[m_janela->obraAtual()].maiorExcluido);
     grupo.numero = numeroNoNivel(nivelGrupo);
     linhas.append(grupo);
     Linha filha;
-    filha.codigo = codigoNovo(linhas);
+    filha.codigo = codigoNovo(linhas, m_esperado.obras[m_janela->obraAtual()].maiorExcluido);
     filha.numero = numeroNoNivel(nivelGrupo == 1 ? 2 : nivelGrupo);
     linhas.append(filha);
     numerar(linhas);
@@ -1469,6 +1470,15 @@ void TstSequenciasEmpreendimento::excluir()
     // A group goes with its block; an item alone, even one with rows under it (a row inserted
     // on an item of the first level).
     const QString bloco = prefixo(alvo.numero);
+    qint64 &maiorExcluido = m_esperado.obras[m_janela->obraAtual()].maiorExcluido;
+    for (const Linha &l : std::as_const(linhas)) {
+        // Only a stored row stays in the window as deleted; a new one just goes.
+        const QList<Linha> &lidas = m_lido.obras.value(m_janela->obraAtual()).linhas;
+        const bool guardada = std::any_of(
+            lidas.cbegin(), lidas.cend(), [&l](const Linha &g) { return g.codigo == l.codigo; });
+        if (guardada && (l.codigo == alvo.codigo || (alvo.grupo() && l.numero.startsWith(bloco))))
+            maiorExcluido = std::max(maiorExcluido, l.codigo);
+    }
     linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
                      [&](const Linha &l) {
                          return l.codigo == alvo.codigo
@@ -1533,6 +1543,8 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
     // Calculated when asked (an undertaking without rows, or with nothing to calculate, is not).
     if (calcular && veio(QStringLiteral("calcul")))
         m_esperado.daContratada = false;
+    for (Obra &o : m_esperado.obras)
+        o.maiorExcluido = 0;
     m_guardados[m_esperado.codigo] = m_esperado;
     m_lido = m_esperado;
     conferirGuardado(m_esperado);
