@@ -996,7 +996,8 @@ void TstSequenciasEmpreendimento::irParaPlanilha()
         QVERIFY2(linhas.size() <= 1 && (linhas.isEmpty() || linhas.front().vazia()),
             qPrintable(textos(linhas)));
         if (!linhas.isEmpty())
-            QCOMPARE(linhas.front().codigo, codigoNovo({}));
+            QCOMPARE(
+                linhas.front().codigo, codigoNovo({}, m_esperado.obras.value(obra).maiorExcluido));
         m_esperado.obras[obra].linhas = linhas;
     }
 }
