@@ -35,6 +35,15 @@ ServidorOrcamento::ServidorOrcamento(const QString &secaoServidor)
                                    "conf_pr_peso_item_maior = 1.5"));
 }
 
+ServidorOrcamento::ServidorOrcamento(const Copia &copia, const QString &secaoServidor)
+{
+    try {
+        m_srv = std::make_unique<ServidorDeTeste>(copia.banco, secaoServidor);
+    } catch (const std::exception &e) {
+        m_erro = QString::fromUtf8(e.what());
+    }
+}
+
 std::unique_ptr<data::ConnectionBroker> ServidorOrcamento::entrar(const QString &usuario)
 {
     auto broker = std::make_unique<data::ConnectionBroker>();

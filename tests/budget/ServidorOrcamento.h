@@ -21,6 +21,16 @@ public:
     explicit ServidorOrcamento(
         const QString &secaoServidor = QString::fromLatin1(ServidorDeTeste::SecaoTolerante));
 
+    // A server over a copy of `banco`, the database of a ServidorOrcamento stopped with no
+    // connection left (its company and users in it already): a test that prepares its database
+    // once and runs each case on a fresh copy of it.
+    struct Copia
+    {
+        QString banco;
+    };
+    explicit ServidorOrcamento(const Copia &copia,
+        const QString &secaoServidor = QString::fromLatin1(ServidorDeTeste::SecaoTolerante));
+
     bool pronto() const { return m_srv && m_srv->pronto(); }
     QString erro() const { return m_erro.isEmpty() && m_srv ? m_srv->erro() : m_erro; }
     ServidorDeTeste &servidor() { return *m_srv; }

@@ -89,6 +89,7 @@ ServidorDeTeste::~ServidorDeTeste()
 
 void ServidorDeTeste::parar()
 {
+    m_leitura.reset();
     if (!m_servidor)
         return;
     if (m_servidor->porta() != 0)
@@ -132,6 +133,19 @@ packet::Dataset ServidorDeTeste::consultar(const QString &sql, const packet::Par
         t.commit();
     }
     a.desconectar();
+    return d;
+}
+
+QList<packet::Dataset> ServidorDeTeste::consultarJuntas(
+    const QList<std::pair<QString, packet::Params>> &consultas)
+{
+    if (!m_leitura)
+        m_leitura = std::make_unique<fb::Attachment>(fb::Attachment::conectar(parametros(m_banco)));
+    QList<packet::Dataset> d;
+    fb::Transaction t(*m_leitura);
+    for (const auto &[sql, valores] : consultas)
+        d.append(fb::consultar(t, sql, valores));
+    t.commit();
     return d;
 }
 

@@ -7,11 +7,16 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace vosk::remote {
 class Conexao;
 class Servidor;
 } // namespace vosk::remote
+
+namespace vosk::fb {
+class Attachment;
+}
 
 namespace vosk::server {
 class AmbienteServidor;
@@ -46,6 +51,7 @@ public:
     vosk::server::MonitorConexoes &monitor() { return *m_monitor; }
     // The listener itself, for settings a test changes between parar() and reiniciar().
     vosk::remote::Servidor &servidor() { return *m_servidor; }
+    // Stops listening; drops consultarJuntas' attachment too.
     void parar();
     // Listens again on the port it had before parar(): the same server started anew.
     void reiniciar();
@@ -53,6 +59,11 @@ public:
     // Straight to the database, beside the server, each in a committed transaction of its own.
     void executar(const QString &sql, const vosk::packet::Params &valores = {});
     vosk::packet::Dataset consultar(const QString &sql, const vosk::packet::Params &valores = {});
+    // Several queries in one transaction: one state of the database. On an attachment kept for
+    // the next call until parar(), for a test that reads after every step of a long sequence
+    // (an attachment costs far more than a query on the small base).
+    QList<vosk::packet::Dataset> consultarJuntas(
+        const QList<std::pair<QString, vosk::packet::Params>> &consultas);
     qint64 contar(const QString &tabela, const QString &condicao = QString());
     // The state no refused call may change: sources, users and their roles and password hashes,
     // undertakings, services, the tables of the schema.
@@ -79,6 +90,7 @@ private:
     std::unique_ptr<vosk::server::AmbienteServidor> m_ambiente;
     std::unique_ptr<vosk::remote::Servidor> m_servidor;
     quint16 m_portaAnterior = 0;
+    std::unique_ptr<vosk::fb::Attachment> m_leitura; // consultarJuntas'
 };
 
 // Login arguments as the client sends them.

@@ -8,6 +8,8 @@ RegistroMensagens::RegistroMensagens()
         itens.append({texto, tipo});
         if (!respostas.isEmpty())
             return respostas.takeFirst();
+        if (responder)
+            return responder(texto, tipo, botoes);
         return botoes.testFlag(BotaoSim) ? int(BotaoSim) : int(BotaoOk);
     });
 }
