@@ -217,13 +217,14 @@ void TestCustoHorario::custoAlemDaColuna_data()
     QTest::addColumn<VarianteCusto>("variante");
     QTest::addColumn<QString>("campo"); // empty: it fits
     // 10 000 hours of life, no residual nor maintenance: D = Aq / 10 000; M = fuel (1 HP x 1).
+    // NUMERIC(18,2) holds 18 digits: 9.999.999.999.999.999,99 at most.
     QTest::newRow("each cost fits, their productive sum does not")
-        << 6e20 << 6e16 << VarianteCusto::Lote << "Custo Produtivo";
+        << 6e19 << 6e15 << VarianteCusto::Lote << "Custo Produtivo";
     QTest::newRow("the same when closing")
-        << 6e20 << 6e16 << VarianteCusto::Fechamento << "Custo Produtivo";
+        << 6e19 << 6e15 << VarianteCusto::Fechamento << "Custo Produtivo";
     QTest::newRow("the depreciation past its column")
         << 1e22 << 0.0 << VarianteCusto::JanelaInsumos << QStringLiteral("Depreciação");
-    QTest::newRow("at the column's edge") << 4e20 << 4e16 << VarianteCusto::Lote << "";
+    QTest::newRow("at the column's edge") << 4e19 << 4e15 << VarianteCusto::Lote << "";
 }
 
 // A cost past what NUMERIC(18,2) holds is reported with its column, never summed into a
@@ -246,7 +247,7 @@ void TestCustoHorario::custoAlemDaColuna()
     if (campo.isEmpty()) {
         QCOMPARE(r.situacao, ResultadoCustoEquipamento::Situacao::Calculado);
         QVERIFY(!r.foraDaColuna);
-        QCOMPARE(r.custo.produtivo, 8e16);
+        QCOMPARE(r.custo.produtivo, 8e15);
         return;
     }
     QCOMPARE(r.situacao, ResultadoCustoEquipamento::Situacao::Erro);
