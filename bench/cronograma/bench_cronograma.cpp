@@ -81,8 +81,11 @@ Forma lerForma(const QString &texto)
 
 QString textoForma(const Forma &f)
 {
-    return (f.obras > 0 ? QStringLiteral("%1x%2x%3").arg(f.obras).arg(f.linhas).arg(f.periodos)
-                        : QStringLiteral("%1x%2").arg(f.linhas).arg(f.periodos))
+    return (f.obras > 0 ? QStringLiteral("%1x%2x%3")
+                              .arg(QString::number(f.obras), QString::number(f.linhas),
+                                  QString::number(f.periodos))
+                        : QStringLiteral("%1x%2").arg(
+                            QString::number(f.linhas), QString::number(f.periodos)))
         + (f.longo ? QStringLiteral(":longo") : QString());
 }
 

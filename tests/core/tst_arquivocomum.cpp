@@ -454,7 +454,8 @@ void TstArquivoComum::lerDuranteTroca()
     }
     QVERIFY2(!vigiaDisparou, "a read waited in the open of the FIFO");
     QVERIFY2(lidos > 0 && recusados > 0,
-        qPrintable(QStringLiteral("%1 read, %2 refused").arg(lidos).arg(recusados)));
+        qPrintable(QStringLiteral("%1 read, %2 refused")
+                       .arg(QString::number(lidos), QString::number(recusados))));
 }
 
 void TstArquivoComum::gravarDuranteTroca_data()
@@ -500,7 +501,8 @@ void TstArquivoComum::gravarDuranteTroca()
     }
     QVERIFY2(!vigiaDisparou, "a write waited in the open of the FIFO");
     QVERIFY2(gravados > 0 && recusados > 0,
-        qPrintable(QStringLiteral("%1 written, %2 refused").arg(gravados).arg(recusados)));
+        qPrintable(QStringLiteral("%1 written, %2 refused")
+                       .arg(QString::number(gravados), QString::number(recusados))));
     int fifos = 0;
     for (const QByteArray &n : {a, b}) {
         if (::lstat(n.constData(), &estado) == 0 && S_ISFIFO(estado.st_mode)
